@@ -39,7 +39,9 @@ Runtime::~Runtime() {
     active_.reset();
     persistent_.reset();
     pendingAsync_.clear();
-    while (!subsystems_.empty()) subsystems_.pop_back();  // last added goes first
+    subsystems_.clear();
+    index_.clear();
+    while (!services_.empty()) services_.pop_back();  // last added goes first
     SetCurrentLog(nullptr);
     g_current = nullptr;
 }
@@ -61,7 +63,7 @@ void Runtime::Step(float dt) {
     ++clock_.frameCount;
     deviceClock_.Advance(dt);
 
-    for (auto& s : subsystems_) s->BeginFrame();
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->BeginFrame();
 
     // Only components that existed before this frame run in it.
     const size_t count = behaviours_.size();
@@ -86,19 +88,19 @@ void Runtime::Step(float dt) {
         if (Component* c = behaviours_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->Update(clock_.deltaTime);
 
     StepRoutines();
-    for (auto& s : subsystems_) s->AfterUpdate(clock_.deltaTime);
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->AfterUpdate(clock_.deltaTime);
 
     for (size_t i = 0; i < count; ++i)
         if (Component* c = behaviours_[i]; c && c->started_ && c->IsActiveAndEnabled())
             c->LateUpdate(clock_.deltaTime);
 
-    for (auto& s : subsystems_) s->Render();
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->Render();
 
     ProcessDestroys();
     ProcessSceneLoads();
     ProcessDestroys();
     CompactBehaviours();
-    for (auto& s : subsystems_) s->EndFrame();
+    for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->EndFrame();
 }
 
 void Runtime::RunFrames(int frames, float dt) {

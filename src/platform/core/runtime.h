@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -69,19 +71,29 @@ public:
     Element& Instantiate(const Template& t, Element& parent);
     Element& CreateElement(std::string name, bool active = true) { return active_->CreateRoot(std::move(name), active); }
 
-    // Facilities.
+    // Facilities: any engine service (settings store, folders ...) by its type; those that are
+    // Subsystems are also stepped by the frame loop, in the order they were added.
+    template <class T>
+    T& Provide(std::unique_ptr<T> owned) {
+        T& ref = *owned;
+        if constexpr (std::is_base_of_v<Subsystem, T>) subsystems_.push_back(&ref);
+        index_[std::type_index(typeid(T))] = &ref;
+        services_.push_back(std::shared_ptr<void>(owned.release(), [](void* p) { delete static_cast<T*>(p); }));
+        return ref;
+    }
     template <class T, class... Args>
     T& AddSubsystem(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
-        subsystemIndex_[std::type_index(typeid(T))] = owned.get();
-        subsystems_.push_back(std::move(owned));
-        return ref;
+        return Provide(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    // Makes a facility also reachable as one of its bases (a store as SettingsStore, say).
+    template <class Base, class T>
+    void Alias(T& facility) {
+        index_[std::type_index(typeid(Base))] = static_cast<Base*>(&facility);
     }
     template <class T>
     T* TryGet() const {
-        auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-        return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        auto it = index_.find(std::type_index(typeid(T)));
+        return it == index_.end() ? nullptr : static_cast<T*>(it->second);
     }
     template <class T>
     T& Get() const {
@@ -142,8 +154,9 @@ private:
     bool focused_ = true;
     bool quitRequested_ = false;
 
-    std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::unordered_map<std::type_index, Subsystem*> subsystemIndex_;
+    std::vector<std::shared_ptr<void>> services_;  // destroyed last added first
+    std::vector<Subsystem*> subsystems_;
+    std::unordered_map<std::type_index, void*> index_;
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
