@@ -1,7 +1,126 @@
-#include "platform/core/runtime.h"
+// The game's command line: a window, or headless with an optional scenario script.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
 
-int main() {
-    engine::Runtime runtime;
-    runtime.RunFrames(1);
+#include "platform/host/game_host.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+struct CommandLine {
+    engine::HostOptions host;
+    std::string script;
+    std::string scene;
+    std::string screenshots = "screenshots";
+    std::optional<int64_t> frames;
+};
+
+constexpr const char* kUsage = R"(usage: vantor [options]
+  --headless             run without a window, fixed 60 frames per second of game time
+  --script FILE          play a scenario script headless and exit with its outcome
+  --scene NAME           open this scene first
+  --screen WxH           emulated phone screen in pixels (default 1080x1920)
+  --safe-area TOP,BOTTOM emulated notch and home bar in pixels
+  --data-dir DIR         app data folder (default $VANTOR_DATA_DIR or ~/.local/share/vantor)
+  --fresh-data           start with an empty app data folder
+  --seed N               random seed
+  --frames N             headless: stop after N frames
+  --screenshots DIR      where scripts write screenshots (default ./screenshots)
+)";
+
+bool ParseInt(std::string_view s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParsePair(std::string_view s, char separator, int& a, int& b) {
+    const size_t at = s.find(separator);
+    int64_t x = 0, y = 0;
+    if (at == std::string_view::npos || !ParseInt(s.substr(0, at), x) || !ParseInt(s.substr(at + 1), y)) return false;
+    if (x < 0 || y < 0 || x > 16384 || y > 16384) return false;
+    a = static_cast<int>(x);
+    b = static_cast<int>(y);
+    return true;
+}
+
+std::optional<CommandLine> Parse(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        std::optional<std::string_view> v;
+        int64_t n = 0;
+        if (arg == "--headless") cl.host.headless = true;
+        else if (arg == "--fresh-data") cl.host.freshData = true;
+        else if (arg == "--script" && (v = value())) cl.script = *v, cl.host.headless = true;
+        else if (arg == "--scene" && (v = value())) cl.scene = *v;
+        else if (arg == "--data-dir" && (v = value())) cl.host.dataDir = std::string(*v);
+        else if (arg == "--screenshots" && (v = value())) cl.screenshots = *v;
+        else if (arg == "--screen" && (v = value()) && ParsePair(*v, 'x', cl.host.screenWidth, cl.host.screenHeight) &&
+                 cl.host.screenWidth > 0 && cl.host.screenHeight > 0) {
+        } else if (arg == "--safe-area" && (v = value()) && ParsePair(*v, ',', cl.host.safeTop, cl.host.safeBottom)) {
+        } else if (arg == "--seed" && (v = value()) && ParseInt(*v, n)) cl.host.seed = static_cast<uint64_t>(n);
+        else if (arg == "--frames" && (v = value()) && ParseInt(*v, n) && n >= 0) cl.frames = n;
+        else {
+            std::fprintf(stderr, "unknown or incomplete option: %s\n%s", argv[i], kUsage);
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+int PlayScript(engine::GameHost& host, const std::string& path, const std::string& screenshots) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read script %s\n", path.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto scenario = engine::Scenario::Parse(text.str(), path, error);
+    if (!scenario) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    scenario->SetScreenshotFolder(screenshots);
+    if (!scenario->Play(host.runtime(), host)) {
+        std::fprintf(stderr, "SCENARIO FAILED\n%s\n", scenario->failure().c_str());
+        return 1;
+    }
+    std::printf("scenario passed: %s (%zu commands)\n", path.c_str(), scenario->commands().size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto cl = Parse(argc, argv);
+    if (!cl) return 2;
+    // Without a display there is no window to open.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) cl->host.headless = true;
+
+    engine::GameHost host(cl->host);
+    engine::Runtime& rt = host.runtime();
+    scenes::RegisterAll(rt);
+    const std::string first = cl->scene.empty() ? scenes::kFirstScene : cl->scene;
+    if (!rt.HasScene(first)) {
+        std::fprintf(stderr, "no scene named %s\n", first.c_str());
+        return 2;
+    }
+    rt.LoadScene(first);
+    rt.Step(0);  // the first scene is there before the first command
+
+    if (!cl->script.empty()) return PlayScript(host, cl->script, cl->screenshots);
+    if (cl->host.headless && !cl->frames) cl->frames = 600;  // a short run until there is a demo
+    host.Run(cl->frames);
     return 0;
 }

@@ -1,0 +1,11 @@
+#include "scenes/scenes.h"
+
+#include "platform/core/runtime.h"
+
+namespace scenes {
+
+void RegisterRunnerTest(engine::Runtime& runtime);
+
+void RegisterAll(engine::Runtime& runtime) { RegisterRunnerTest(runtime); }
+
+}  // namespace scenes

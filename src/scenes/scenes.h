@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+class Runtime;
+}
+
+namespace scenes {
+
+// Registers every scene of the game (and the engine's own test scenes) by name.
+void RegisterAll(engine::Runtime& runtime);
+
+// The scene a normal start opens.
+inline constexpr const char* kFirstScene = "RunnerTest";
+
+}  // namespace scenes
