@@ -94,18 +94,18 @@ TEST_F(Lifecycle, DestroyDuringUpdateTakesEffectAtTheEndOfTheFrame) {
     Element& a = rt.CreateElement("a");
     Element& b = rt.CreateElement("b");
     Probe& pa = AddProbe(a, "a");
-    Probe& pb = AddProbe(b, "b");
+    int bUpdates = 0;
+    AddProbe(b, "b").onUpdate = [&] { ++bUpdates; };
     engine::Ref<Element> bRef(b);
     Frames(1);
     journal.clear();
     pa.onUpdate = [&] { b.Destroy(); };
     Frames(1);
     // b was destroyed during a's Update but still ran its own Update in that frame.
-    EXPECT_EQ(pb.updates, 2);
+    EXPECT_EQ(bUpdates, 2);
     EXPECT_EQ(journal, (Journal{"b.OnDisable", "b.OnDestroy"}));
     EXPECT_FALSE(bRef);
     EXPECT_EQ(rt.Find("b"), nullptr);
-    (void)pa;
 }
 
 TEST_F(Lifecycle, DeactivationDuringUpdateStopsLaterUpdatesInTheSameFrame) {
