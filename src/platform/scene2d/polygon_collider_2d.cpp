@@ -1,0 +1,102 @@
+#include "platform/scene2d/polygon_collider_2d.h"
+
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
+#include "platform/render/render_system.h"
+#include "platform/scene2d/drawable.h"
+#include "platform/scene2d/sprite_renderer.h"
+#include "platform/scene2d/world_transform.h"
+
+namespace engine {
+
+void PolygonCollider2D::Awake() {
+    if (!paths_.empty()) return;
+    if (auto* picture = element().GetComponent<SpriteRenderer>(); picture && picture->sprite())
+        CreateFromSprite(*picture->sprite());
+}
+
+void PolygonCollider2D::SetPaths(std::vector<Path2D> paths) {
+    paths_ = std::move(paths);
+    bool first = true;
+    Vec2 lo, hi;
+    for (const Path2D& path : paths_)
+        for (Vec2 p : path) {
+            lo = first ? p : Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = first ? p : Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            first = false;
+        }
+    localBounds_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool PolygonCollider2D::CreateFromSprite(const Sprite& sprite, const OutlineOptions& options) {
+    std::shared_ptr<const AlphaMask> alpha = sprite.alpha;
+    if (!alpha && !sprite.path.empty())
+        if (auto* rs = runtime().TryGet<RenderSystem>()) alpha = rs->LoadAlpha(sprite.path);
+    if (!alpha) return false;
+
+    // Only the sprite's part of the texture.
+    const PixelRect r = sprite.rect;
+    AlphaMask part;
+    part.width = std::clamp(r.width, 0, alpha->width - std::max(0, r.x));
+    part.height = std::clamp(r.height, 0, alpha->height - std::max(0, r.y));
+    part.alpha.resize(size_t(part.width) * size_t(part.height));
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x) part.alpha[size_t(y) * size_t(part.width) + size_t(x)] = alpha->at(r.x + x, r.y + y);
+
+    std::vector<Path2D> paths = TraceOutline(part, options);
+    const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100;
+    const Vec2 pivot{sprite.pivot.x * float(r.width), sprite.pivot.y * float(r.height)};
+    for (Path2D& path : paths)
+        for (Vec2& p : path) p = Vec2{p.x - pivot.x, float(r.height) - p.y - pivot.y} / ppu;
+    SetPaths(std::move(paths));
+    return true;
+}
+
+bool PolygonCollider2D::OverlapPoint(Vec2 worldPoint) const {
+    if (paths_.empty()) return false;
+    const Vec2 local = WorldMatrix(element()).Inverse().Apply(worldPoint) - offset;
+    return localBounds_.Contains(local) && PathsContain(paths_, local);
+}
+
+Rect PolygonCollider2D::WorldBounds() const {
+    if (paths_.empty()) return {};
+    const Affine2 m = WorldMatrix(element());
+    const Rect b = localBounds_;
+    const Vec2 corners[4] = {m.Apply(b.min() + offset), m.Apply(Vec2{b.x + b.width, b.y} + offset),
+                             m.Apply(b.max() + offset), m.Apply(Vec2{b.x, b.y + b.height} + offset)};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (Vec2 p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+size_t PolygonCollider2D::pointCount() const {
+    size_t n = 0;
+    for (const Path2D& path : paths_) n += path.size();
+    return n;
+}
+
+PolygonCollider2D* TopmostColliderAt(Runtime& runtime, Vec2 worldPoint, uint32_t layerMask) {
+    std::vector<PolygonCollider2D*> colliders;
+    for (Scene* scene : {&runtime.activeScene(), &runtime.persistentScene()})
+        for (const auto& root : scene->roots()) root->GetComponentsInChildren(colliders);
+
+    PolygonCollider2D* best = nullptr;
+    std::tuple<int, int, float> bestKey{};
+    for (PolygonCollider2D* c : colliders) {
+        const int layer = c->element().layer();
+        if (!c->IsActiveAndEnabled() || layer < 0 || layer >= 32 || !((layerMask >> layer) & 1u)) continue;
+        if (!c->OverlapPoint(worldPoint)) continue;
+        const auto* drawn = c->element().GetComponent<Drawable2D>();
+        const std::tuple<int, int, float> key{drawn ? drawn->sortingLayer : INT_MIN, drawn ? drawn->sortingOrder : INT_MIN,
+                                              -c->element().WorldPosition().z};
+        if (!best || key >= bestKey) best = c, bestKey = key;  // equal: the later one lies on top
+    }
+    return best;
+}
+
+}  // namespace engine
