@@ -149,6 +149,22 @@ CELL_SETS = {
 }
 
 
+# Where each background's rows of objects stand: the y (board pixels, down) of
+# the shelf, counter or ground line under the top, middle and bottom rows;
+# None lets the row float (sky, space, water).
+BASELINES = {
+    "kitchen": (302, 652, 1040), "classroom": (288, 652, 1040), "livingroom": (290, 668, 1040),
+    "bathroom": (292, 652, 1040), "farm": (None, 668, 1040), "beach": (None, 668, 1040),
+    "garden": (None, 668, 1040), "street": (None, 664, 1040), "forest": (None, 668, 1040),
+    "market": (None, 668, 1040), "stage": (None, 652, 1040), "savanna": (None, 668, 1040),
+    "snow": (None, 668, 1040), "workshop": (None, 652, 1040), "bedroom": (None, 668, 1040),
+    "sea": (None, None, 1040), "space": (None, None, None),
+}
+ROW_OF = {180: 0, 540: 1, 900: 2}
+# The drawn sticker (emoji plus border) ends this far down its 256 px canvas.
+STICKER_BOTTOM = 235 / 256
+
+
 def jitter(key, span):
     h = hashlib.sha256(key.encode()).digest()
     return (h[0] / 255.0 * 2 - 1) * span, (h[1] / 255.0 * 2 - 1) * span
@@ -189,9 +205,20 @@ def main():
         # Sky objects take the highest free cells, the rest fill the others in order.
         order = sorted(range(len(parsed)), key=lambda i: words[parsed[i][0]][2] != "sky")
         by_height = sorted(cells, key=lambda c: (centres[c][1], centres[c][0]))
-        place = {}
-        for i, c in zip(order, by_height):
-            place[i] = centres[c]
+        cell_of = dict(zip(order, by_height))
+        # A ground object dealt a top cell steps down its column when that cell
+        # is free: onto the ground under a sky, off the shelf for furniture.
+        for i in order:
+            zone, c = words[parsed[i][0]][2], cell_of[i]
+            floating_top = BASELINES[bg][0] is None
+            if c[0] != "T" or zone == "sky" or (zone != "floor" and not floating_top):
+                continue
+            taken = set(cell_of.values()) | {"B" + ("L" if corner == "L" else "R")}
+            for down in ("M" + c[1], "B" + c[1]):
+                if down not in taken:
+                    cell_of[i] = down
+                    break
+        place = {i: centres[c] for i, c in cell_of.items()}
 
         rows = [["id", "x", "y", "z", "scale", "predecessors", "helpers"]]
         bg_id = "bg_" + bg
@@ -212,7 +239,15 @@ def main():
         for i, (oid, preds) in enumerate(parsed):
             cx, cy = place[i]
             dx, dy = jitter(f"{n}/{oid}", 28)
-            x, y = cx + dx - size / 2, cy + dy - size / 2
+            base = BASELINES[bg][ROW_OF[cy]]
+            if base is None:
+                top = cy + dy - size / 2
+            else:
+                top = base - STICKER_BOTTOM * size + dy / 7
+            # The picture scales about its bottom-left pivot, so the table's y
+            # (the unscaled top edge) sits OBJ * (1 - scale) above the drawn top.
+            top = min(max(top, OBJ - size), BOARD - size)
+            x, y = cx + dx - size / 2, top + size - OBJ
             groups = []
             for lang, word in zip(LANGS, words[oid][3:9]):
                 pos = helper_positions(n, word)
