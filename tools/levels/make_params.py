@@ -144,7 +144,7 @@ FILES = {
         "ladders": [
             {"rewardedVideoId": "ladder_reward", "rewards": [{"rewardType": CURRENCY, "rewardId": COIN, "rewardAmount": 30}]},
             {"rewardedVideoId": "ladder_reward", "rewards": [{"rewardType": CURRENCY, "rewardId": COIN, "rewardAmount": 50}]},
-            {"rewardedVideoId": "ladder_reward", "rewards": [{"rewardType": NO_ADS, "rewardId": "", "rewardAmount": 24}]},
+            {"rewardedVideoId": "ladder_reward", "rewards": [{"rewardType": NO_ADS, "rewardId": "", "rewardAmount": 1}]},
             {"rewardedVideoId": "ladder_reward", "rewards": [{"rewardType": CURRENCY, "rewardId": COIN, "rewardAmount": 75}]},
             {"rewardedVideoId": "ladder_reward", "rewards": [{"rewardType": CURRENCY, "rewardId": COIN, "rewardAmount": 150}]},
         ],
