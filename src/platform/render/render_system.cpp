@@ -58,6 +58,11 @@ RenderSystem::RenderSystem(Renderer* renderer, std::filesystem::path resourceRoo
       fonts_(renderer),
       passes_(std::make_shared<PassHandle::Passes>()) {}
 
+RenderSystem::RenderSystem(Display& display, std::filesystem::path resourceRoot)
+    : RenderSystem(&display.renderer(), std::move(resourceRoot)) {
+    SetSafeArea(display.options().safeTop, display.options().safeBottom);
+}
+
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::SetSafeArea(int topInset, int bottomInset) {
@@ -127,6 +132,21 @@ SpritePtr RenderSystem::MakeSprite(const Image& image, Vec2 pivot, float pixelsP
     }
     sprite->alpha = std::make_shared<AlphaMask>(AlphaMask::Of(image));
     return sprite;
+}
+
+void RenderSystem::PurgeUnusedPictures() {
+    std::erase_if(pictures_, [](const auto& entry) {
+        const Picture& p = entry.second;
+        return p.texture && p.texture.use_count() == 1 && (!p.alpha || p.alpha.use_count() == 1);
+    });
+}
+
+void RenderSystem::EndFrame() {
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime) return;
+    const void* scene = &runtime->activeScene();
+    if (scene != lastScene_ && lastScene_) PurgeUnusedPictures();
+    lastScene_ = scene;
 }
 
 // ---- Passes ----

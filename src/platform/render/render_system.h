@@ -52,6 +52,8 @@ public:
 
     // renderer may be null: nothing is drawn and pictures load as none. It must outlive this.
     RenderSystem(Renderer* renderer, std::filesystem::path resourceRoot);
+    // Draws on the display's screen, with its safe area.
+    RenderSystem(Display& display, std::filesystem::path resourceRoot);
     ~RenderSystem() override;
 
     Renderer* renderer() const { return renderer_; }
@@ -75,6 +77,10 @@ public:
     SpritePtr MakeSprite(const Image& image, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // The file a resource path names, if there is one.
     std::optional<std::filesystem::path> ResolvePicture(std::string_view path) const;
+    // Forgets the pictures nothing else holds any more (done by itself when the scene changes),
+    // so a long game does not keep every level's pictures. Missing ones stay known as missing.
+    void PurgeUnusedPictures();
+    size_t cachedPictures() const { return pictures_.size(); }
 
     // An overlay pass, drawn after the 2-D scene: lower order first, equal orders in the order
     // added. It is called with the clip cleared and may set its own. Passes added while drawing
@@ -84,6 +90,7 @@ public:
     Color clearColor = Color::Black();
 
     void Render() override { DrawFrame(); }
+    void EndFrame() override;
     // One whole frame, presented. Does nothing without a renderer.
     void DrawFrame();
     const FrameStats& lastFrame() const { return stats_; }
@@ -115,6 +122,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Drawable2D*> drawables_;
     uint64_t nextSequence_ = 1;
+    const void* lastScene_ = nullptr;
     FrameStats stats_;
 };
 

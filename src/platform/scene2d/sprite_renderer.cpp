@@ -29,7 +29,10 @@ bool SpriteRenderer::WorldCorners(Vec2 (&corners)[4]) const {
 
 std::optional<Rect> SpriteRenderer::WorldBounds() const {
     Vec2 c[4];
-    if (!WorldCorners(c)) return Rect{};
+    if (!WorldCorners(c)) {
+        const Vec3 at = element().WorldPosition();
+        return Rect{at.x, at.y, 0, 0};
+    }
     Vec2 lo = c[0], hi = c[0];
     for (const Vec2& p : c) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};

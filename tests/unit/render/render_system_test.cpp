@@ -161,3 +161,35 @@ TEST(RenderSystemFrame, ClearsCamerasThenPassesThenPresents) {
     EXPECT_EQ(frame.at(2, 5), PackRgba(255, 0, 0));
     EXPECT_EQ(frame.at(7, 5), PackRgba(0, 255, 0));
 }
+
+TEST_F(Pictures, ASceneChangeForgetsPicturesNobodyHolds) {
+    resources.Write("a.png", testing_support::Square(4, PackRgba(1, 1, 1)));
+    resources.Write("b.png", testing_support::Square(4, PackRgba(2, 2, 2)));
+    rt.RegisterScene("Next", [](engine::Scene&) {});
+    engine::SpritePtr kept = rs->LoadSprite("b");
+    rs->LoadTexture("a");  // used once and dropped
+    rs->LoadTexture("missing");
+    Frames(1);
+    EXPECT_EQ(rs->cachedPictures(), 3u);  // no scene change yet
+
+    rt.LoadScene("Next");
+    Frames(1);
+    EXPECT_EQ(rs->cachedPictures(), 2u);
+    EXPECT_EQ(rs->LoadTexture("b"), kept->texture);
+    rs->LoadTexture("a");
+    EXPECT_EQ(renderer.counters().texturesLoaded, 3);  // a twice, b once
+    size_t warnings = 0;
+    rs->LoadTexture("missing");
+    for (const auto& e : rt.log().Captured()) warnings += e.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1u);
+}
+
+TEST(RenderSystemOnADisplay, TakesItsScreenAndSafeArea) {
+    engine::Runtime rt({.echoLog = false});
+    engine::Display display(
+        engine::DisplayOptions{.width = 1080, .height = 2340, .safeTop = 90, .headless = true, .nullRenderer = true});
+    auto& rs = rt.AddSubsystem<engine::RenderSystem>(display, ".");
+    EXPECT_EQ(rs.renderer(), &display.renderer());
+    EXPECT_EQ(rs.screen().height, 2340);
+    EXPECT_EQ(rs.screen().safeArea, display.screen().safeArea);
+}
