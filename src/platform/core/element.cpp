@@ -213,6 +213,14 @@ Vec2 Element::WorldScale() const {
     return scale;
 }
 
+float Element::WorldRotation() const {
+    Vec3 position;
+    Vec2 scale;
+    float rotation;
+    Compose(this, position, scale, rotation);
+    return rotation;
+}
+
 RectTransform& Element::rect() {
     if (!rect_) rect_ = std::make_unique<RectTransform>();
     return *rect_;

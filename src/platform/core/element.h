@@ -178,6 +178,7 @@ public:
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 position);
     Vec2 WorldScale() const;
+    float WorldRotation() const;  // degrees about z
 
     bool HasRect() const { return rect_ != nullptr; }
     RectTransform& rect();  // adds one on first use

@@ -75,6 +75,11 @@ public:
     // Subsystems are also stepped by the frame loop, in the order they were added.
     template <class T>
     T& Provide(std::unique_ptr<T> owned) {
+        // One facility of a kind: a second would be stepped while Get reaches only one of them.
+        if (T* existing = TryGet<T>()) {
+            LogError(std::string("engine facility provided twice, keeping the first: ") + typeid(T).name());
+            return *existing;
+        }
         T& ref = *owned;
         if constexpr (std::is_base_of_v<Subsystem, T>) subsystems_.push_back(&ref);
         index_[std::type_index(typeid(T))] = &ref;

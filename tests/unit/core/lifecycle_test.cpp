@@ -242,3 +242,34 @@ TEST(RuntimeTeardown, DisablesAndDestroysEveryComponentOfEveryScene) {
                                 "y.OnDisable", "y.OnDestroy"}));
     EXPECT_EQ(engine::Runtime::TryCurrent(), nullptr);
 }
+
+TEST_F(Lifecycle, AFacilityProvidedTwiceKeepsTheFirst) {
+    struct Counter : engine::Subsystem {
+        int frames = 0;
+        void BeginFrame() override { ++frames; }
+    };
+    Counter& first = rt.AddSubsystem<Counter>();
+    Counter& second = rt.AddSubsystem<Counter>();
+    Frames(3);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(rt.Get<Counter>().frames, 3);
+    EXPECT_TRUE(rt.log().Contains("provided twice", engine::LogLevel::Error));
+}
+
+TEST_F(Lifecycle, WorldTransformComposesParents) {
+    Element& parent = rt.CreateElement("p");
+    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().localRotation = 90;
+    parent.transform().localScale = {2, 2, 1};
+    Element& child = parent.AddChild("c");
+    child.transform().localPosition = {1, 0, 0};
+    child.transform().localRotation = 15;
+    const engine::Vec3 world = child.WorldPosition();
+    EXPECT_NEAR(world.x, 10, 1e-4);
+    EXPECT_NEAR(world.y, 2, 1e-4);
+    EXPECT_FLOAT_EQ(child.WorldRotation(), 105);
+    EXPECT_FLOAT_EQ(child.WorldScale().x, 2);
+    child.SetWorldPosition({10, 4, 0});
+    EXPECT_NEAR(child.transform().localPosition.x, 2, 1e-4);
+    EXPECT_NEAR(child.transform().localPosition.y, 0, 1e-4);
+}
