@@ -56,7 +56,22 @@ RenderSystem::RenderSystem(Renderer* renderer, std::filesystem::path resourceRoo
       resourceRoot_(std::move(resourceRoot)),
       screen_(renderer ? ScreenInfo::Of(renderer->width(), renderer->height()) : ScreenInfo{}),
       fonts_(renderer),
-      passes_(std::make_shared<PassHandle::Passes>()) {}
+      passes_(std::make_shared<PassHandle::Passes>()) {
+    // Cameras and pictures enabled before this existed register now, so set-up order does not matter.
+    if (Runtime* runtime = Runtime::TryCurrent()) {
+        std::vector<Camera*> cameras;
+        std::vector<Drawable2D*> drawables;
+        for (Scene* scene : {&runtime->activeScene(), &runtime->persistentScene()})
+            for (const auto& root : scene->roots()) {
+                root->GetComponentsInChildren(cameras);
+                root->GetComponentsInChildren(drawables);
+            }
+        for (Camera* c : cameras)
+            if (c->IsActiveAndEnabled()) Add(*c);
+        for (Drawable2D* d : drawables)
+            if (d->IsActiveAndEnabled()) Add(*d);
+    }
+}
 
 RenderSystem::RenderSystem(Display& display, std::filesystem::path resourceRoot)
     : RenderSystem(&display.renderer(), std::move(resourceRoot)) {

@@ -14,7 +14,7 @@ class Drawable2D;
 enum class CameraClear { SolidColor, Nothing };
 
 // An orthographic camera looking along +z from its element's world position (its rotation is
-// not used). Screen points follow the phone engine's convention: pixels of the emulated
+// not used, and depth clips nothing: z only orders what is drawn). Screen points follow the phone engine's convention: pixels of the emulated
 // screen with the origin at the bottom-left and y up; z carries the distance along the view
 // (world z minus the camera's). Viewport points are the same in fractions of the camera's
 // rectangle.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/render/render_system.h"
+#include "platform/scene2d/camera.h"
 #include "platform/scene2d/drawable.h"
 #include "platform/scene2d/sprite_renderer.h"
 #include "platform/scene2d/world_transform.h"
@@ -74,6 +75,20 @@ Rect PolygonCollider2D::WorldBounds() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+std::optional<Vec2> PolygonCollider2D::InteriorPoint() const {
+    if (paths_.empty()) return std::nullopt;
+    const Affine2 m = WorldMatrix(element());
+    const Rect b = localBounds_;
+    if (PathsContain(paths_, b.center())) return m.Apply(b.center() + offset);
+    constexpr int kSteps = 24;
+    for (int j = 1; j < kSteps; ++j)
+        for (int i = 1; i < kSteps; ++i) {
+            const Vec2 p{b.x + b.width * float(i) / kSteps, b.y + b.height * float(j) / kSteps};
+            if (PathsContain(paths_, p)) return m.Apply(p + offset);
+        }
+    return std::nullopt;
+}
+
 size_t PolygonCollider2D::pointCount() const {
     size_t n = 0;
     for (const Path2D& path : paths_) n += path.size();
@@ -97,6 +112,25 @@ PolygonCollider2D* TopmostColliderAt(Runtime& runtime, Vec2 worldPoint, uint32_t
         if (!best || key >= bestKey) best = c, bestKey = key;  // equal: the later one lies on top
     }
     return best;
+}
+
+std::optional<Vec2> ScreenPointOf2D(Runtime& runtime, const Element& element) {
+    std::optional<Vec2> world;
+    if (const auto* collider = element.GetComponent<PolygonCollider2D>()) world = collider->InteriorPoint();
+    if (!world)
+        if (const auto* picture = element.GetComponent<SpriteRenderer>(); picture && picture->sprite())
+            world = picture->WorldBounds()->center();
+    if (!world) world = element.WorldPosition().xy();
+    const auto* rs = runtime.TryGet<RenderSystem>();
+    if (!rs) return std::nullopt;
+    const std::vector<Camera*> cameras = rs->cameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+        const Camera& camera = **it;
+        if (!camera.IsActiveAndEnabled() || !camera.Sees(element)) continue;
+        const Vec3 screen = camera.WorldToScreenPoint({world->x, world->y, element.WorldPosition().z});
+        if (camera.pixelRect().Contains(screen.xy())) return screen.xy();
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

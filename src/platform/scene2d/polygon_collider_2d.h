@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -25,6 +26,9 @@ public:
     bool OverlapPoint(Vec2 worldPoint) const;
     // Axis-aligned world bounds of the paths; empty without paths.
     Rect WorldBounds() const;
+    // A world point that OverlapPoint accepts, for scripted taps: the middle of the outline when
+    // that is inside, else the first inside point of a grid across it; none without paths.
+    std::optional<Vec2> InteriorPoint() const;
     size_t pointCount() const;
 
 protected:
@@ -39,5 +43,11 @@ private:
 // element's picture or burst has the highest sorting layer, then order, then the smallest
 // world z. Only active colliders on the given layers count; null when none is hit.
 PolygonCollider2D* TopmostColliderAt(Runtime& runtime, Vec2 worldPoint, uint32_t layerMask = ~0u);
+
+// Where a scene element shows on the screen, in screen points (origin bottom-left, y up): its
+// collider's interior point, else its picture's centre, else its position, through the last
+// drawn camera that shows its layer with that point inside its viewport. None when no camera
+// shows it.
+std::optional<Vec2> ScreenPointOf2D(Runtime& runtime, const Element& element);
 
 }  // namespace engine

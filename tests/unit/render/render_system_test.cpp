@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/render/render_system.h"
+#include "platform/scene2d/camera.h"
+#include "platform/scene2d/sprite_renderer.h"
 #include "render/render_fixture.h"
 
 using engine::Color;
@@ -192,4 +194,18 @@ TEST(RenderSystemOnADisplay, TakesItsScreenAndSafeArea) {
     EXPECT_EQ(rs.renderer(), &display.renderer());
     EXPECT_EQ(rs.screen().height, 2340);
     EXPECT_EQ(rs.screen().safeArea, display.screen().safeArea);
+}
+
+TEST(RenderSystemAddedLate, FindsTheCamerasAndPicturesAlreadyEnabled) {
+    engine::Runtime rt({.echoLog = false});
+    engine::NullRenderer renderer;
+    auto& cam = rt.CreateElement("Camera");
+    cam.AddComponent<engine::Camera>();
+    auto& picture = rt.CreateElement("Picture");
+    auto& shown = picture.AddComponent<engine::SpriteRenderer>();
+    rt.CreateElement("Off").AddComponent<engine::SpriteRenderer>().SetEnabled(false);
+    auto& rs = rt.AddSubsystem<engine::RenderSystem>(&renderer, ".");
+    EXPECT_EQ(rs.cameras().size(), 1u);
+    ASSERT_EQ(rs.drawables().size(), 1u);
+    EXPECT_EQ(rs.drawables()[0], &shown);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene2d/camera.h"
 #include "platform/scene2d/outline.h"
 #include "platform/scene2d/polygon_collider_2d.h"
 #include "platform/scene2d/sprite_renderer.h"
@@ -178,4 +179,39 @@ TEST_F(Colliders, TheTopmostIsTheOneDrawnInFront) {
     front.element().SetLayer(4);
     EXPECT_EQ(engine::TopmostColliderAt(rt, {0.5f, 0.5f}, ~(1u << 4)), nullptr);
     EXPECT_EQ(engine::TopmostColliderAt(rt, {0.02f, 0.02f}), nullptr);  // a clear corner
+}
+
+TEST_F(Colliders, InteriorPointsHitEvenWhenTheMiddleIsAHole) {
+    const Image ring = Paint(64, [](int x, int y) {
+        const float d = std::hypot(float(x) + 0.5f - 32, float(y) + 0.5f - 32);
+        return d >= 20 && d <= 30;
+    });
+    auto& e = rt.CreateElement("ring");
+    e.transform().localPosition = {3, -2, 0};
+    e.transform().localRotation = 30;
+    e.AddComponent<SpriteRenderer>(rs->MakeSprite(ring, {0.5f, 0.5f}, 64));
+    auto& c = e.AddComponent<PolygonCollider2D>();
+    EXPECT_FALSE(c.OverlapPoint({3, -2}));  // the hole
+    auto inside = c.InteriorPoint();
+    ASSERT_TRUE(inside);
+    EXPECT_TRUE(c.OverlapPoint(*inside));
+    EXPECT_FALSE(rt.CreateElement("bare").AddComponent<PolygonCollider2D>().InteriorPoint());
+}
+
+TEST_F(Colliders, AScreenPointOfAnObjectTapsThatObject) {
+    auto& cam = rt.CreateElement("Camera");
+    cam.transform().localPosition = {5.4f, 5.4f, -10};
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.orthographicSize = 5.4f;
+    camera.rect = {0.05f, 1 - 1088.f / 1920, 0.9f, 0.9f * 1080 / 1920};
+    auto& apple = Object("apple", {7, 2});
+    auto point = engine::ScreenPointOf2D(rt, apple.element());
+    ASSERT_TRUE(point);
+    EXPECT_EQ(engine::TopmostColliderAt(rt, camera.ScreenToWorldPoint(*point)), &apple);
+
+    auto& outside = Object("outside", {30, 2});  // off the camera's view
+    EXPECT_FALSE(engine::ScreenPointOf2D(rt, outside.element()));
+    apple.element().SetLayer(5);
+    camera.cullingMask = ~(1u << 5);
+    EXPECT_FALSE(engine::ScreenPointOf2D(rt, apple.element()));
 }
