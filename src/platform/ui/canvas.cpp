@@ -66,6 +66,7 @@ private:
 }  // namespace
 
 CanvasSystem::CanvasSystem(Runtime& runtime) : runtime_(runtime), fonts_(std::make_shared<FixedFont>()) {
+    current_ = this;
     if (auto* render = runtime.TryGet<RenderSystem>()) Attach(*render);
 }
 
@@ -76,10 +77,12 @@ void CanvasSystem::Attach(RenderSystem& render) {
         ++fontGeneration_;
     }
 }
-CanvasSystem::~CanvasSystem() = default;
+CanvasSystem::~CanvasSystem() {
+    if (current_ == this) current_ = nullptr;
+}
 
 CanvasSystem& CanvasSystem::Of(Runtime& runtime) {
-    if (auto* s = runtime.TryGet<CanvasSystem>()) return *s;
+    if (auto* s = Find(runtime)) return *s;
     if (!runtime.TryGet<Input>()) runtime.AddSubsystem<Input>(runtime);  // pointers first each frame
     return runtime.AddSubsystem<CanvasSystem>(runtime);
 }
@@ -300,6 +303,8 @@ void CanvasSystem::BuildDrawList() {
             if (!n.parts || !n.parts->graphic || !n.parts->graphic->IsActiveAndEnabled() || n.alpha <= 0) continue;
             if (n.clip >= 0) {
                 const Rect& c = clips_[n.clip];
+                const Rect r = Intersect(Bounds(n.placement.toCanvas, n.placement.rect), c);
+                if (r.width <= 0 || r.height <= 0) continue;  // scrolled out of its view
                 drawList_.SetClip(ToPixelRect({c.x * k, screen_.height - (c.y + c.height) * k, c.width * k, c.height * k}));
             } else {
                 drawList_.SetClip(std::nullopt);
@@ -465,7 +470,7 @@ void CanvasSystem::EndFrame() {
 // ---- Conveniences ----
 
 std::optional<Vec2> ScreenPointOf(const Element& element) {
-    auto* system = element.runtime().TryGet<CanvasSystem>();
+    auto* system = CanvasSystem::Find(element);
     if (!system) return std::nullopt;
     auto placement = system->PlacementOf(element);
     if (!placement) return std::nullopt;

@@ -226,7 +226,13 @@ public:
         auto it = parts_.find(&e);
         return it == parts_.end() ? nullptr : &it->second;
     }
-    static CanvasSystem* Find(const Component& c) { return c.runtime().TryGet<CanvasSystem>(); }
+    // The runtime's canvas system if it has one (without installing it).
+    static CanvasSystem* Find(Runtime& runtime) {
+        if (current_ && &current_->runtime_ == &runtime) return current_;  // the one a run has, found fast
+        return runtime.TryGet<CanvasSystem>();
+    }
+    static CanvasSystem* Find(const Component& c) { return Find(c.runtime()); }
+    static CanvasSystem* Find(const Element& e) { return Find(e.runtime()); }
 
 private:
     struct Node {
@@ -278,6 +284,7 @@ private:
     template <class F>
     static void Each(std::vector<HandlerRef>& list, F&& f);
 
+    static inline CanvasSystem* current_ = nullptr;
     Runtime& runtime_;
     ScreenMetrics screen_;
     bool screenFixed_ = false;

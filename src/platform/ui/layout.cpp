@@ -7,7 +7,7 @@ namespace engine::ui {
 namespace {
 
 const CanvasSystem::Parts* PartsOf(const Element& e) {
-    auto* system = e.runtime().TryGet<CanvasSystem>();
+    auto* system = CanvasSystem::Find(e);
     return system ? system->PartsOf(e) : nullptr;
 }
 
@@ -111,7 +111,7 @@ static ChildSizes SizesOf(Element& child, int axis, bool control, bool expand, f
 }
 
 static Vec2 OwnSize(Element& e) {
-    if (auto* system = e.runtime().TryGet<CanvasSystem>())
+    if (auto* system = CanvasSystem::Find(e))
         if (auto placement = system->PlacementOf(e)) return placement->rect.size();
     return e.HasRect() ? e.rect().sizeDelta : Vec2{};
 }
@@ -279,7 +279,7 @@ static void RebuildBelow(Element& e, Vec2 parentSize) {
 }
 
 void RebuildLayout(Element& root) {
-    auto* system = root.runtime().TryGet<CanvasSystem>();
+    auto* system = CanvasSystem::Find(root);
     const auto* parts = PartsOf(root);
     if (parts && parts->fitter && parts->fitter->IsActiveAndEnabled()) {
         const Element* parent = root.parent();

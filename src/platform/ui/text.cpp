@@ -252,7 +252,7 @@ Text::Layout Text::Build(int size, float maxWidth, float ppu) const {
 
 const Text::Layout& Text::LayoutFor(Vec2 size) {
     const float ppu = PixelsPerUnit();
-    Key key{text_, fontSize_, minSize_, maxSize_, bold_, wordWrap_, richText_, autoSize_,
+    Key key{version_, fontSize_, minSize_, maxSize_, bold_, wordWrap_, richText_, autoSize_,
             lineSpacing_, size.x, size.y, ppu, CanvasSystem::Of(runtime()).fontGeneration()};
     for (size_t i = 0; i < cache_.size(); ++i) {
         if (cache_[i]->key == key) {

@@ -98,7 +98,7 @@ public:
 
 private:
     struct Key {
-        std::string text;
+        int version;  // of the text and its tags
         int fontSize, minSize, maxSize;
         bool bold, wrap, rich, autoSize;
         float lineSpacing, width, height, pixelsPerUnit;

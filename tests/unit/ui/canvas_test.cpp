@@ -108,7 +108,7 @@ TEST_F(ScrollTest, ContentIsDrawnInsideTheViewportClip) {
     EXPECT_FALSE(renderer.calls[0].clip);
     ASSERT_TRUE(renderer.calls[1].clip);
     EXPECT_EQ(*renderer.calls[1].clip, (PixelRect{240, 1920 - 1160, 600, 400}));
-    EXPECT_EQ(renderer.calls[1].vertices.size(), 12u * 4) << "clipping is the renderer's; every row is sent";
+    EXPECT_EQ(renderer.calls[1].vertices.size(), 4u * 4) << "rows 0 to 3 are in view; the rest are not sent";
 }
 
 TEST_F(ScrollTest, ContentOutsideTheViewCannotBeTapped) {
