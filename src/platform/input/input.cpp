@@ -133,6 +133,14 @@ bool Input::Apply(const InputEvent& e, std::vector<int>& pointersNow, std::vecto
             text_ += e.text;
             return true;
         case Kind::Focus:
+            if (!e.focused) {
+                // A phone cancels touches when the app goes away, and a window never hears
+                // the release of a button let go elsewhere.
+                for (auto& k : keys_)
+                    if (k.held) k.held = false, k.up = true;
+                for (auto& p : pointers_)
+                    if (p.held) p.held = false, p.released = true;
+            }
             runtime_.SetApplicationFocus(e.focused);
             return true;
         case Kind::Quit:

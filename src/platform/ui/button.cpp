@@ -13,8 +13,11 @@ void Selectable::SetInteractable(bool on) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
+    const CanvasSystem* system = CanvasSystem::Find(*this);
+    if (!system) return true;
     for (const Element* e = &element(); e; e = e->parent())
-        if (const auto* g = e->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+        if (const auto* parts = system->PartsOf(*e); parts && parts->group && parts->group->enabled() && !parts->group->interactable)
+            return false;
     return true;
 }
 

@@ -119,6 +119,17 @@ TEST_F(InputTest, FocusAndQuitReachTheRuntimeAtTheFrameStart) {
     Frames(1);
     EXPECT_FALSE(rt.applicationFocused());
     EXPECT_EQ(journal.back(), "p.Focus0");
+    // What was held when the app went away is let go.
+    input.InjectPointerDown({5, 5});
+    input.InjectKey(Key::Space, true);
+    sink.OnFocusChanged(true);
+    Frames(1);
+    ASSERT_TRUE(input.PointerHeld());
+    sink.OnFocusChanged(false);
+    Frames(1);
+    EXPECT_TRUE(input.PointerReleased());
+    EXPECT_TRUE(input.GetKeyUp(Key::Space));
+    EXPECT_FALSE(input.GetKey(Key::Space));
     sink.OnQuitRequested();
     Frames(1);
     EXPECT_TRUE(rt.quitRequested());
