@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/files/folders.h"
+#include "platform/scene2d/camera.h"
+#include "platform/scene2d/polygon_collider_2d.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
@@ -470,11 +472,22 @@ void CanvasSystem::EndFrame() {
 // ---- Conveniences ----
 
 std::optional<Vec2> ScreenPointOf(const Element& element) {
-    auto* system = CanvasSystem::Find(element);
-    if (!system) return std::nullopt;
-    auto placement = system->PlacementOf(element);
-    if (!placement) return std::nullopt;
-    return system->CanvasToScreen(placement->Center());
+    if (auto* system = CanvasSystem::Find(element))
+        if (auto placement = system->PlacementOf(element)) return system->CanvasToScreen(placement->Center());
+    // A scene object: a point inside its outline (else its position) through the topmost
+    // camera that shows it.
+    auto* render = element.runtime().TryGet<RenderSystem>();
+    if (!render || !element.activeInHierarchy()) return std::nullopt;
+    const auto cameras = render->cameras();
+    for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
+        const Camera& camera = **it;
+        if (!camera.IsActiveAndEnabled() || !camera.Sees(element)) continue;
+        Vec3 world = element.WorldPosition();
+        if (const auto* collider = element.GetComponent<PolygonCollider2D>())
+            if (const auto inside = collider->InteriorPoint()) world = {inside->x, inside->y, world.z};
+        return camera.WorldToScreenPoint(world).xy();
+    }
+    return std::nullopt;
 }
 
 Vec2 CanvasToScreen(Runtime& runtime, Vec2 canvas) { return CanvasSystem::Of(runtime).CanvasToScreen(canvas); }

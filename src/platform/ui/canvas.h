@@ -310,8 +310,9 @@ private:
 
 // --- Conveniences for game code and scenario scripts.
 
-// The centre of an interface element in screen pixels (origin bottom-left, y up); nullopt when
-// it is not under a canvas.
+// Where to tap an element, in screen pixels (origin bottom-left, y up): the centre of an
+// interface element, or a point inside a scene object's outline (else its position) through the
+// topmost camera that shows it; nullopt when neither applies.
 std::optional<Vec2> ScreenPointOf(const Element& element);
 // Canvas units to screen pixels (y up) for the current runtime's screen.
 Vec2 CanvasToScreen(Runtime& runtime, Vec2 canvas);

@@ -239,3 +239,30 @@ TEST_F(PointerTest, ScreenPointOfTapsTheElement) {
 }
 
 }  // namespace
+
+#include "platform/render/render_system.h"
+#include "platform/scene2d/camera.h"
+#include "platform/scene2d/polygon_collider_2d.h"
+
+namespace {
+
+TEST(ScreenPointOfSceneObjects, GoesThroughTheCameraToAPointInsideTheOutline) {
+    engine::Runtime rt(engine::RuntimeOptions{.echoLog = false});
+    rt.AddSubsystem<engine::RenderSystem>(nullptr, "");  // a 1080 x 1920 screen, nothing drawn
+    engine::Element& cam = rt.CreateElement("Camera");
+    cam.transform().localPosition = {0, 0, -10};
+    cam.AddComponent<engine::Camera>().orthographicSize = 5;  // 192 pixels a unit
+    engine::Element& apple = rt.CreateElement("Apple");
+    apple.transform().localPosition = {1, 2, 0};
+    EXPECT_EQ(engine::ui::ScreenPointOf(apple), (engine::Vec2{540 + 192, 960 + 2 * 192}));
+    // An L-shaped outline whose middle is outside it: the point is still inside.
+    apple.AddComponent<engine::PolygonCollider2D>().SetPaths({{{0, 0}, {2, 0}, {2, 0.5f}, {0.5f, 0.5f}, {0.5f, 2}, {0, 2}}});
+    const auto p = engine::ui::ScreenPointOf(apple);
+    ASSERT_TRUE(p);
+    const engine::Vec2 world = cam.GetComponent<engine::Camera>()->ScreenToWorldPoint(*p);
+    EXPECT_TRUE(apple.GetComponent<engine::PolygonCollider2D>()->OverlapPoint(world));
+    apple.SetActive(false);
+    EXPECT_FALSE(engine::ui::ScreenPointOf(apple));
+}
+
+}  // namespace
