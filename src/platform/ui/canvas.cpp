@@ -72,15 +72,17 @@ CanvasSystem::CanvasSystem(Runtime& runtime) : runtime_(runtime), fonts_(std::ma
     if (auto* render = runtime.TryGet<RenderSystem>()) Attach(*render);
 }
 
+CanvasSystem::~CanvasSystem() {
+    if (current_ == this) current_ = nullptr;
+}
+
+// Draws in the RenderSystem's overlay pass and, unless told otherwise, measures texts with its fonts.
 void CanvasSystem::Attach(RenderSystem& render) {
     pass_ = render.AddPass(kPassOrder, [this](Renderer& renderer) { Draw(renderer); });
     if (!fontsChosen_) {
         fonts_ = std::make_shared<LibraryFont>(render.fonts());
         ++fontGeneration_;
     }
-}
-CanvasSystem::~CanvasSystem() {
-    if (current_ == this) current_ = nullptr;
 }
 
 CanvasSystem& CanvasSystem::Of(Runtime& runtime) {
@@ -488,6 +490,33 @@ std::optional<Vec2> ScreenPointOf(const Element& element) {
         return camera.WorldToScreenPoint(world).xy();
     }
     return std::nullopt;
+}
+
+std::optional<Vec2> ScreenToLocalPoint(const Element& element, Vec2 screenPixel) {
+    auto* system = CanvasSystem::Find(element);
+    if (!system) return std::nullopt;
+    const auto placement = system->PlacementOf(element);
+    if (!placement) return std::nullopt;
+    const auto inverse = placement->toCanvas.Inverse();
+    if (!inverse) return std::nullopt;
+    const Rect& r = placement->rect;
+    const Vec2 pivot = element.rectOrNull() ? element.rectOrNull()->pivot : Vec2{0.5f, 0.5f};
+    return inverse->Apply(system->ScreenToCanvas(screenPixel)) - (r.min() + r.size() * pivot);
+}
+
+Vec2 OffsetMin(const RectTransform& r) { return r.anchoredPosition - r.sizeDelta * r.pivot; }
+Vec2 OffsetMax(const RectTransform& r) { return r.anchoredPosition + r.sizeDelta * (Vec2{1, 1} - r.pivot); }
+
+void SetOffsetMin(RectTransform& r, Vec2 offset) {
+    const Vec2 change = offset - OffsetMin(r);
+    r.sizeDelta -= change;
+    r.anchoredPosition += change * (Vec2{1, 1} - r.pivot);
+}
+
+void SetOffsetMax(RectTransform& r, Vec2 offset) {
+    const Vec2 change = offset - OffsetMax(r);
+    r.sizeDelta += change;
+    r.anchoredPosition += change * r.pivot;
 }
 
 Vec2 CanvasToScreen(Runtime& runtime, Vec2 canvas) { return CanvasSystem::Of(runtime).CanvasToScreen(canvas); }

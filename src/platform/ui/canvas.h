@@ -314,6 +314,15 @@ private:
 // interface element, or a point inside a scene object's outline (else its position) through the
 // topmost camera that shows it; nullopt when neither applies.
 std::optional<Vec2> ScreenPointOf(const Element& element);
+// A screen pixel (y up) in an element's own units, measured from its pivot; nullopt when it is
+// not under a canvas.
+std::optional<Vec2> ScreenToLocalPoint(const Element& element, Vec2 screenPixel);
+// The rectangle's lower-left and upper-right corners relative to its anchors; setting one moves
+// that corner only.
+Vec2 OffsetMin(const RectTransform& rect);
+Vec2 OffsetMax(const RectTransform& rect);
+void SetOffsetMin(RectTransform& rect, Vec2 offset);
+void SetOffsetMax(RectTransform& rect, Vec2 offset);
 // Canvas units to screen pixels (y up) for the current runtime's screen.
 Vec2 CanvasToScreen(Runtime& runtime, Vec2 canvas);
 // The text shown by the element's Text component, if it has one.

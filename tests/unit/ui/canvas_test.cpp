@@ -46,6 +46,30 @@ TEST_F(CanvasTest, TheSafeAreaIsGivenInCanvasUnits) {
     EXPECT_FLOAT_EQ(s.height, 2340 - 72 - 96);
 }
 
+TEST_F(CanvasTest, SettingAnOffsetMovesOneEdgeOnly) {
+    Element& panel = Build(Canvas("Screen"), "List").Stretch(10, 20, 30, 40).element();
+    EXPECT_EQ(OffsetMin(panel.rect()), (Vec2{10, 20}));
+    EXPECT_EQ(OffsetMax(panel.rect()), (Vec2{-30, -40}));
+    const Rect before = ui.PlacementOf(panel)->rect;
+    SetOffsetMin(panel.rect(), {10, 120});  // the bottom edge rises by 100
+    SetOffsetMax(panel.rect(), OffsetMax(panel.rect()) - Vec2{0, 25});  // the top comes down by 25
+    const Rect after = ui.PlacementOf(panel)->rect;
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.width, before.width);
+    EXPECT_FLOAT_EQ(after.y, before.y + 100);
+    EXPECT_FLOAT_EQ(after.y + after.height, before.y + before.height - 25);
+}
+
+TEST_F(CanvasTest, AScreenPointInAnElementsOwnUnits) {
+    // 200 x 100 with its pivot at the bottom-left, doubled: a screen point 50 right and 30 up
+    // of that corner is (25, 15) in its own units.
+    Element& e = Build(Canvas("Screen"), "Board").Pivot({0, 0}).Size(200, 100).Scale(2).element();
+    const auto p = ScreenToLocalPoint(e, Px({540 + 50, 960 + 30}));
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->x, 25);
+    EXPECT_FLOAT_EQ(p->y, 15);
+}
+
 TEST_F(CanvasTest, CanvasesDrawBySortingLayerThenOrderAndChildrenOverParents) {
     ui.SetSortingLayers({"Back", "Default", "Popup"});
     auto square = [&](Element& parent, const std::string& name, Color c) { Build(parent, name).Size(10, 10).Image("", c); };
