@@ -212,6 +212,23 @@ TEST_F(PointerTest, ADragOverAScrollViewCancelsTheButtonsClick) {
     EXPECT_EQ(clicks, 1) << "a small wobble stays a click";
 }
 
+TEST_F(PointerTest, TwoFingersPressTwoButtonsAtOnce) {
+    int left = 0, right = 0;
+    Element& root = Canvas("Screen");
+    MakeButton(root, "Left", left).element().rect().anchoredPosition = {-300, 0};
+    MakeButton(root, "Right", right).element().rect().anchoredPosition = {300, 0};
+    input.InjectPointerDown(Px(centre + Vec2{-300, 0}), 1);
+    input.InjectPointerDown(Px(centre + Vec2{300, 0}), 2);
+    Frames(1);
+    input.InjectPointerUp(Px(centre + Vec2{300, 0}), 2);
+    Frames(1);
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(left, 0) << "the first finger is still down";
+    input.InjectPointerUp(Px(centre + Vec2{-300, 0}), 1);
+    Frames(1);
+    EXPECT_EQ(left, 1);
+}
+
 TEST_F(PointerTest, ADestroyedButtonMidPressIsForgotten) {
     int clicks = 0;
     Button& b = MakeButton(Canvas("Screen"), "Play", clicks);
