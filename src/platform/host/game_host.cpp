@@ -1,9 +1,17 @@
 #include "platform/host/game_host.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <system_error>
 
+#include "platform/audio/audio.h"
+#include "platform/input/input.h"
+#include "platform/render/display.h"
+#include "platform/render/render_system.h"
 #include "platform/storage/sqlite_settings_store.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 
 namespace engine {
 
@@ -31,7 +39,28 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
     // Headless runs keep their own device clock so scripts and demos are reproducible.
     if (options_.headless) rt.deviceClock().UseSimulated(rt.deviceClock().UtcNow());
+
+    // Order matters each frame: the window's events, then input, then the interface's pointer
+    // dispatch; tweens after the components' updates; drawing last.
+    Display& display = rt.AddSubsystem<Display>(DisplayOptions{
+        .width = options_.screenWidth,
+        .height = options_.screenHeight,
+        .safeTop = options_.safeTop,
+        .safeBottom = options_.safeBottom,
+        .headless = options_.headless,
+        .softwareRenderer = options_.softwareRenderer,
+        .nullRenderer = options_.nullRenderer,
+        .title = "Vantor",
+    });
+    rt.Alias<Renderer>(display.renderer());
+    rt.AddSubsystem<Input>(rt);
+    rt.AddSubsystem<RenderSystem>(display, folders.Resources());
+    ui::CanvasSystem::Of(rt);
+    rt.AddSubsystem<TweenSystem>(rt);
+    rt.AddSubsystem<AudioSystem>(folders.Resources(), AudioOptions{.openDevice = options_.openAudioDevice}, rt);
 }
+
+bool GameHost::windowed() const { return runtime_->Get<Display>().windowed(); }
 
 GameHost::~GameHost() {
     // Like a phone engine on quit: what the game set but did not save yet is kept.
@@ -42,23 +71,44 @@ GameHost::~GameHost() {
 void GameHost::Run(std::optional<int64_t> maxFrames) {
     Runtime& rt = *runtime_;
     constexpr float kFixedDt = 1.f / 60;
-    int64_t frames = 0;
-    while (!rt.quitRequested() && (!maxFrames || frames < *maxFrames)) {
-        rt.Step(kFixedDt);
-        ++frames;
+    const bool realTime = windowed();
+    auto last = std::chrono::steady_clock::now();
+    for (int64_t frames = 0; !rt.quitRequested() && (!maxFrames || frames < *maxFrames); ++frames) {
+        float dt = kFixedDt;
+        if (realTime) {
+            // A window follows the wall clock at 60 frames a second; a stall counts as one long
+            // frame of at most a tenth of a second, as engines clamp it.
+            const auto frameEnd = last + std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(frameEnd);
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        rt.Step(dt);
     }
 }
 
-// Input, interface and drawing come with those facilities; until then a scenario can wait,
-// set the clock and check scenes, elements, settings and the log.
-void GameHost::PointerDown(Vec2) {}
-void GameHost::PointerUp(Vec2) {}
-Vec2 GameHost::CanvasToScreen(Vec2 canvas) { return canvas; }
-std::optional<Vec2> GameHost::ScreenPointOf(const Element&) { return std::nullopt; }
-bool GameHost::Key(std::string_view, bool) { return false; }
-void GameHost::TypeText(std::string_view) {}
-std::optional<std::string> GameHost::TextOf(const Element&) { return std::nullopt; }
-bool GameHost::Screenshot(const std::string&) { return false; }
+Input& GameHost::input() { return runtime_->Get<Input>(); }
+
+void GameHost::PointerDown(Vec2 screen) { input().InjectPointerDown(screen); }
+void GameHost::PointerUp(Vec2 screen) { input().InjectPointerUp(screen); }
+Vec2 GameHost::CanvasToScreen(Vec2 canvas) { return ui::CanvasToScreen(*runtime_, canvas); }
+std::optional<Vec2> GameHost::ScreenPointOf(const Element& e) { return ui::ScreenPointOf(e); }
+
+bool GameHost::Key(std::string_view name, bool down) {
+    const engine::Key key = KeyFromName(name);
+    if (key == engine::Key::Unknown) return false;
+    input().InjectKey(key, down);
+    return true;
+}
+
+void GameHost::TypeText(std::string_view utf8) { input().InjectText(utf8); }
+std::optional<std::string> GameHost::TextOf(const Element& e) { return ui::TextOf(e); }
+
+bool GameHost::Screenshot(const std::string& path) {
+    // The frame on screen is the one the last step drew.
+    return runtime_->Get<Renderer>().SaveScreenshot(path);
+}
 
 std::optional<std::string> GameHost::Setting(const std::string& key) {
     SettingsStore& store = settings();

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Input;
+
 struct HostOptions {
     bool headless = false;
     std::optional<std::filesystem::path> dataDir;
@@ -22,6 +24,9 @@ struct HostOptions {
     int safeTop = 0;
     int safeBottom = 0;
     bool echoLog = true;
+    bool softwareRenderer = false;  // in a window; headless always draws in software
+    bool nullRenderer = false;      // headless without pixels (no screenshots)
+    bool openAudioDevice = true;
 };
 
 // One run of the game: the runtime with every engine facility installed, and the scenario
@@ -39,6 +44,7 @@ public:
     // Runs frames until the game quits: real time in a window, fixed steps headless (at most
     // `maxFrames` when given).
     void Run(std::optional<int64_t> maxFrames = std::nullopt);
+    bool windowed() const;
 
     // ScenarioHost
     void PointerDown(Vec2 screen) override;
@@ -52,6 +58,8 @@ public:
     bool Screenshot(const std::string& path) override;
 
 private:
+    Input& input();
+
     HostOptions options_;
     std::unique_ptr<Runtime> runtime_;
 };
