@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "framework/module_fixture.h"
+#include "platform/ui/text.h"
 #include "presentation/language/language_action_manager.h"
+#include "presentation/language/language_attachment.h"
 #include "presentation/language/language_manager.h"
 
 namespace Vantor::Language {
@@ -329,6 +331,32 @@ TEST_F(LanguageTest, RemoteLanguageParametersWin) {
     Start("German", true);
     EXPECT_EQ(manager->DefaultLanguage(), Language::Spanish);
     EXPECT_EQ(Text("main_screen", "play"), "Jugar");
+}
+
+TEST_F(LanguageTest, AttachedLabelsFollowTheLanguage) {
+    Asset(kParamsFile, Params("0", "0, 1", R"("main_screen")"));
+    Asset("Vantor/Languages/main_screen.csv", "key,English,Spanish\nplay,Play,Jugar\n");
+    Start("English");
+    engine::Element& label = rt.CreateElement("Label", false);
+    auto& text = label.AddComponent<engine::ui::Text>("placeholder");
+    auto& attachment = label.AddComponent<LanguageAttachment>();
+    attachment.languageFile = "main_screen";
+    attachment.languageKey = "play";
+    label.SetActive(true);
+    EXPECT_EQ(text.text(), "Play");
+    actions->SetLanguage(Language::Spanish);
+    EXPECT_EQ(text.text(), "Jugar");
+
+    label.SetActive(false);
+    actions->SetLanguage(Language::English);
+    EXPECT_EQ(text.text(), "Jugar");  // not listening while disabled
+    attachment.languageKey = "absent";
+    label.SetActive(true);
+    EXPECT_EQ(text.text(), "");
+    attachment.languageKey = "";
+    text.SetText("kept");
+    attachment.SetText();
+    EXPECT_EQ(text.text(), "kept");
 }
 
 TEST(TranslationFileNames, OnlyLettersDigitsUnderscoreAndHyphen) {
