@@ -360,13 +360,14 @@ std::vector<Element*> CanvasSystem::RaycastAll(Vec2 screenPixel) {
 
 // ---- Pointer dispatch ----
 
-std::vector<CanvasSystem::HandlerRef> CanvasSystem::HandlersUp(Element* from, bool press, Element** found) {
+std::vector<CanvasSystem::HandlerRef> CanvasSystem::HandlersUp(Element* from, const std::function<bool(const PointerHandler&)>& wants,
+                                                                Element** found) {
     std::vector<HandlerRef> out;
     for (Element* e = from; e; e = e->parent()) {
         for (const auto& c : e->components()) {
             if (!c->IsActiveAndEnabled()) continue;
             auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (h && (press ? h->WantsPress() : h->WantsDrag())) out.push_back({Ref<Component>(c.get()), h});
+            if (h && wants(*h)) out.push_back({Ref<Component>(c.get()), h});
         }
         if (!out.empty()) {
             if (found) *found = e;
@@ -413,9 +414,10 @@ void CanvasSystem::Dispatch(const Pointer& pointer) {
 
     if (pointer.pressed) {
         Element* pressElement = nullptr;
-        s.press = HandlersUp(ev.hit, true, &pressElement);
+        s.press = HandlersUp(ev.hit, [](const PointerHandler& h) { return h.WantsPress(); }, &pressElement);
         s.pressElement = Ref<Element>(pressElement);
-        s.drag = HandlersUp(ev.hit, false, nullptr);
+        s.pressHit = Ref<Element>(ev.hit);
+        s.drag = HandlersUp(ev.hit, [](const PointerHandler& h) { return h.WantsDrag(); }, nullptr);
         s.dragging = false;
         s.eligibleForClick = !s.press.empty();
         s.inside = true;
@@ -429,6 +431,11 @@ void CanvasSystem::Dispatch(const Pointer& pointer) {
     if (pointer.held || pointer.released) {
         const float moved = (pointer.position - pointer.pressPosition).Length() / pixelsPerUnit();
         if (!s.dragging && !s.drag.empty() && moved >= dragThreshold) {
+            // The drag goes to the nearest handler that takes its direction: a sideways swipe in
+            // a vertical list inside a horizontal one moves the outer one.
+            const Vec2 direction = pointer.position - pointer.pressPosition;
+            auto takes = [&](const PointerHandler& h) { return h.WantsDrag() && h.AcceptsDrag(direction); };
+            if (auto chosen = HandlersUp(s.pressHit.get(), takes, nullptr); !chosen.empty()) s.drag = std::move(chosen);
             s.dragging = true;
             if (s.eligibleForClick) {
                 s.eligibleForClick = false;  // a drag is not a click

@@ -120,6 +120,8 @@ public:
     virtual bool WantsPress() const { return false; }
     virtual bool WantsDrag() const { return false; }
     virtual bool WantsSelection() const { return false; }  // keeps keyboard focus after a press
+    // Whether a drag that set off this way (screen pixels) is for this handler.
+    virtual bool AcceptsDrag(Vec2 /*direction*/) const { return true; }
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
@@ -264,6 +266,7 @@ private:
     struct PointerState {
         int id = 0;
         Ref<Element> pressElement;
+        Ref<Element> pressHit;
         std::vector<HandlerRef> press, drag;
         bool dragging = false;
         bool eligibleForClick = false;
@@ -279,7 +282,8 @@ private:
     bool HitsNode(const Node& n, Vec2 canvasPoint) const;
     void Dispatch(const Pointer& pointer);
     PointerState& StateOf(int id);
-    static std::vector<HandlerRef> HandlersUp(Element* from, bool press, Element** found);
+    static std::vector<HandlerRef> HandlersUp(Element* from, const std::function<bool(const PointerHandler&)>& wants,
+                                              Element** found);
     static bool ChainContains(const Element* from, const Element* target);
     template <class F>
     static void Each(std::vector<HandlerRef>& list, F&& f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "platform/ui/canvas.h"
 
 namespace engine::ui {
@@ -49,6 +51,13 @@ public:
     Rect ContentRect() const;
 
     bool WantsDrag() const override { return true; }
+    // A one-axis view leaves drags mostly along the other axis to the views around it.
+    bool AcceptsDrag(Vec2 direction) const override {
+        if (horizontal == vertical) return true;
+        const float along = horizontal ? std::fabs(direction.x) : std::fabs(direction.y);
+        const float across = horizontal ? std::fabs(direction.y) : std::fabs(direction.x);
+        return along >= across;
+    }
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;

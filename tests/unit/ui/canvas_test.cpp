@@ -179,6 +179,25 @@ TEST_F(ScrollTest, AFlingKeepsGoingAndSlowsDown) {
     EXPECT_LE(content->rect().anchoredPosition.y, 800 + 0.5f) << "elastic bounds bring it back in";
 }
 
+TEST_F(ScrollTest, ASidewaysSwipeOnAVerticalListMovesTheHorizontalViewAroundIt) {
+    // The list's view becomes a page on a strip that a horizontal pager moves.
+    Element& outer = Build(*view->parent(), "Pager").Stretch().element();
+    auto& paging = outer.AddComponent<ScrollRect>();
+    paging.vertical = false;
+    paging.inertia = false;
+    paging.movementType = ScrollRect::Movement::Unrestricted;
+    Element& strip = Build(outer, "Strip").Size(2160, 1920).element();
+    paging.SetContent(strip);
+    view->SetParent(strip);
+    scroll->inertia = false;
+
+    Drag({540, 900}, {340, 910}, 5);
+    EXPECT_NEAR(strip.rect().anchoredPosition.x, -200, 0.01f);
+    EXPECT_FLOAT_EQ(content->rect().anchoredPosition.y, 0) << "the list did not move";
+    Drag({540, 900}, {530, 1000}, 5);
+    EXPECT_NEAR(content->rect().anchoredPosition.y, 100, 0.01f);
+}
+
 TEST_F(ScrollTest, ClampedMovementNeverLeavesTheBounds) {
     scroll->movementType = ScrollRect::Movement::Clamped;
     Drag({540, 1100}, {540, 700}, 8);
