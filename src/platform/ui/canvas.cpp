@@ -98,15 +98,18 @@ void CanvasSystem::SetScreen(int width, int height) {
     if (auto* input = runtime_.TryGet<Input>()) input->SetScreenSize(screen_.width, screen_.height);
 }
 
-void CanvasSystem::SetSafeArea(Rect pixels) { screen_.safeArea = pixels; }
+void CanvasSystem::SetSafeArea(Rect pixels) {
+    screen_.safeArea = pixels;
+    safeAreaFixed_ = true;
+}
 
 void CanvasSystem::FollowScreen() {
+    auto* render = runtime_.TryGet<RenderSystem>();
+    if (render && !safeAreaFixed_) screen_.safeArea = render->screen().safeArea;
     if (screenFixed_) return;
-    if (auto* render = runtime_.TryGet<RenderSystem>()) {
-        if (!pass_.Active()) Attach(*render);
+    if (render) {
         screen_.width = std::max(1, render->screen().width);
         screen_.height = std::max(1, render->screen().height);
-        screen_.safeArea = render->screen().safeArea;
     } else if (auto* renderer = runtime_.TryGet<Renderer>(); renderer && renderer->width() > 0 && renderer->height() > 0) {
         screen_.width = renderer->width();
         screen_.height = renderer->height();

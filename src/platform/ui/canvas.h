@@ -147,7 +147,8 @@ public:
     static CanvasSystem& Of(Runtime& runtime);
 
     // --- Screen and canvas units.
-    // Fixes the screen size; until called, it follows the runtime's Renderer when there is one.
+    // Fix the screen size and the safe area (pixels, y up); until set, they follow the
+    // RenderSystem's screen, or the size of the runtime's Renderer.
     void SetScreen(int width, int height);
     void SetSafeArea(Rect pixels);
     const ScreenMetrics& screen() const { return screen_; }
@@ -292,6 +293,7 @@ private:
     Runtime& runtime_;
     ScreenMetrics screen_;
     bool screenFixed_ = false;
+    bool safeAreaFixed_ = false;
     bool fontsChosen_ = false;
     PassHandle pass_;
     int64_t refreshedFrame_ = -1;

@@ -213,3 +213,23 @@ TEST_F(ScrollTest, NormalizedPositionMovesTheContent) {
 }
 
 }  // namespace
+
+#include "platform/render/render_system.h"
+
+namespace {
+
+TEST(CanvasScreen, FollowsTheRenderSystemsScreenAndSafeArea) {
+    engine::Runtime rt(engine::RuntimeOptions{.echoLog = false});
+    auto& render = rt.AddSubsystem<engine::RenderSystem>(nullptr, "");
+    render.SetScreenSize(1440, 3120);
+    render.SetSafeArea(144, 0);  // a notch of 144 pixels
+    auto& ui = engine::ui::CanvasSystem::Of(rt);
+    rt.Step(1.f / 60);
+    ui.Refresh();
+    EXPECT_FLOAT_EQ(ui.canvasHeight(), 2340);
+    const engine::Rect safe = ui.SafeAreaCanvas();
+    EXPECT_FLOAT_EQ(safe.y + safe.height, 2340 - 108);
+    EXPECT_EQ(rt.Get<engine::Input>().screenHeight(), 3120) << "window pixels flip with the same height";
+}
+
+}  // namespace
