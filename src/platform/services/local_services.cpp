@@ -85,8 +85,8 @@ void LocalCloudDependencies::CheckAndFixDependenciesAsync(std::function<void(Dep
 
 // ---- Sign-in ----
 
-LocalCloudAuth::LocalCloudAuth(ServiceWorkers& workers, ServiceBehaviour behaviour, fs::path userFile, Random& random)
-    : workers_(workers), behaviour_(behaviour), random_(random), state_(std::make_shared<State>()) {
+LocalCloudAuth::LocalCloudAuth(ServiceWorkers& workers, ServiceBehaviour behaviour, fs::path userFile, uint64_t idSeed)
+    : workers_(workers), behaviour_(behaviour), ids_(idSeed), state_(std::make_shared<State>()) {
     state_->file = std::move(userFile);
     if (auto text = ReadTextFile(state_->file)) {
         try {
@@ -113,7 +113,7 @@ void LocalCloudAuth::SignOut() {
 void LocalCloudAuth::SignInAnonymouslyAsync(std::function<void(SignInResult)> answer) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string id;
-    for (int i = 0; i < 28; ++i) id += kAlphabet[random_.Range(0, static_cast<int>(sizeof kAlphabet) - 1)];
+    for (int i = 0; i < 28; ++i) id += kAlphabet[ids_.Range(0, static_cast<int>(sizeof kAlphabet) - 1)];
     const ServiceMode mode = behaviour_.mode;
     workers_.Post(behaviour_.delaySeconds, [state = state_, mode, id, answer = std::move(answer)] {
         if (mode == ServiceMode::Unavailable) return answer({false, {}, "The authentication service is unavailable"});
@@ -279,8 +279,10 @@ LocalServices& InstallLocalServices(Runtime& runtime, const LocalServicesSetting
     auto& workers = runtime.AddSubsystem<ServiceWorkers>();
     auto& dependencies = runtime.Provide(std::make_unique<LocalCloudDependencies>(workers, settings.dependencies));
     runtime.Alias<CloudDependencies>(dependencies);
+    // Drawn from a copy: the game's own sequence stays as it was.
+    const uint64_t idSeed = Random(runtime.random()).Next() ^ 0x9E3779B97F4A7C15ull;
     auto& auth = runtime.Provide(
-        std::make_unique<LocalCloudAuth>(workers, settings.auth, appData / "cloud_user.json", runtime.random()));
+        std::make_unique<LocalCloudAuth>(workers, settings.auth, appData / "cloud_user.json", idSeed));
     runtime.Alias<CloudAuth>(auth);
     auto remoteFile = JoinInside(appData, settings.remoteConfigFile).value_or(appData / "remote_config.json");
     auto& remoteConfig = runtime.Provide(std::make_unique<LocalRemoteConfig>(workers, settings.remoteConfig, remoteFile));

@@ -76,10 +76,11 @@ private:
 };
 
 // Keeps the signed-in user in a small file of the app data folder, as a phone keeps it
-// between runs. New anonymous ids come from the runtime's random source.
+// between runs. New anonymous ids come from a random source of its own, so signing in never
+// shifts the game's random numbers.
 class LocalCloudAuth final : public CloudAuth {
 public:
-    LocalCloudAuth(ServiceWorkers& workers, ServiceBehaviour behaviour, std::filesystem::path userFile, Random& random);
+    LocalCloudAuth(ServiceWorkers& workers, ServiceBehaviour behaviour, std::filesystem::path userFile, uint64_t idSeed);
     std::optional<CloudUser> CurrentUser() const override;
     void SignOut() override;
     void SignInAnonymouslyAsync(std::function<void(SignInResult)> answer) override;
@@ -93,7 +94,7 @@ private:
     };
     ServiceWorkers& workers_;
     ServiceBehaviour behaviour_;
-    Random& random_;
+    Random ids_;
     std::shared_ptr<State> state_;
 };
 

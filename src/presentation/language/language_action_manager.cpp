@@ -69,7 +69,8 @@ std::string FormatComposite(std::string_view format, const std::vector<std::stri
         const bool wellFormed = close != std::string_view::npos && digits > i + 1 &&
                                 (digits == close || format[digits] == ',' || format[digits] == ':');
         size_t index = 0;
-        if (wellFormed) index = std::stoul(std::string(format.substr(i + 1, digits - i - 1)));
+        for (size_t d = i + 1; wellFormed && d < digits && index <= parameters.size(); ++d)
+            index = index * 10 + static_cast<size_t>(format[d] - '0');
         if (!wellFormed || index >= parameters.size()) {
             ok = false;
             out += c;

@@ -203,7 +203,8 @@ TEST_F(LanguageTest, ABrokenFileLosesOnlyItsOwnRest) {
 TEST_F(LanguageTest, FormattedTexts) {
     Asset(kParamsFile, Params("0", "0", R"("game_screen")"));
     Asset("Vantor/Languages/game_screen.csv",
-          "key,English\nlevel,\"Level {0} of {1}\"\nbraces,{{{0}}}\nspec,\"{0:D2}!\"\nplain,Hello\n");
+          "key,English\nlevel,\"Level {0} of {1}\"\nbraces,{{{0}}}\nspec,\"{0:D2}!\"\nplain,Hello\n"
+          "huge,{99999999999999999999999}\n");
     Start();
     struct Case {
         const char* code;
@@ -215,6 +216,7 @@ TEST_F(LanguageTest, FormattedTexts) {
         {"level", {"3", "7"}, "Level 3 of 7", false},
         {"level", {"3"}, "Level 3 of {1}", true},
         {"braces", {"x"}, "{x}", false},
+        {"huge", {"x"}, "{99999999999999999999999}", true},
         {"spec", {"5"}, "5!", false},
         {"plain", {}, "Hello", false},
         {"absent", {"1"}, std::nullopt, false},

@@ -141,11 +141,21 @@ TEST_F(LocalServicesTest, TheSignedInUserIsKeptBetweenRuns) {
     Frames(1);
     ASSERT_TRUE(result && result->ok);
     // What the next run's stand-in reads back.
-    LocalCloudAuth nextRun(services.workers, {}, DataPath("cloud_user.json"), rt.random());
+    LocalCloudAuth nextRun(services.workers, {}, DataPath("cloud_user.json"), 1);
     ASSERT_TRUE(nextRun.CurrentUser());
     EXPECT_EQ(nextRun.CurrentUser()->userId, result->user.userId);
     nextRun.SignOut();
-    EXPECT_FALSE(LocalCloudAuth(services.workers, {}, DataPath("cloud_user.json"), rt.random()).CurrentUser());
+    EXPECT_FALSE(LocalCloudAuth(services.workers, {}, DataPath("cloud_user.json"), 1).CurrentUser());
+}
+
+TEST_F(LocalServicesTest, SigningInLeavesTheGameRandomNumbersAlone) {
+    Random untouched(7);  // the fixture's seed
+    auto& services = Services();
+    std::optional<SignInResult> result;
+    services.auth.SignInAnonymouslyAsync([&](SignInResult r) { result = r; });
+    services.auth.SignInAnonymouslyAsync([&](SignInResult) {});
+    Frames(1);
+    EXPECT_EQ(rt.random().Next(), untouched.Next());
 }
 
 TEST_F(LocalServicesTest, RemoteValuesFileTurnsAnyValueIntoText) {
