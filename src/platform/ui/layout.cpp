@@ -90,13 +90,13 @@ std::vector<Element*> LayoutGroup::Children() const {
 }
 
 namespace {
+
 struct ChildSizes {
     float min, preferred, flexible;
 };
-}  // namespace
 
 // Sizes of every child on one axis, as the group treats them.
-static ChildSizes SizesOf(Element& child, int axis, bool control, bool expand, float other, Vec2 groupSize) {
+ChildSizes SizesOf(Element& child, int axis, bool control, bool expand, float other, Vec2 groupSize) {
     ChildSizes s{};
     if (control) {
         s.min = MinSize(child, axis, other);
@@ -110,19 +110,19 @@ static ChildSizes SizesOf(Element& child, int axis, bool control, bool expand, f
     return s;
 }
 
-static Vec2 OwnSize(Element& e) {
+// The element's own size now.
+Vec2 OwnSize(Element& e) {
     if (auto* system = CanvasSystem::Find(e))
         if (auto placement = system->PlacementOf(e)) return placement->rect.size();
     return e.HasRect() ? e.rect().sizeDelta : Vec2{};
 }
 
-namespace {
 struct Totals {
     float min = 0, preferred = 0, flexible = 0;
 };
-}  // namespace
 
-static Totals TotalsOf(const std::vector<ChildSizes>& sizes, bool mainAxis, float spacing, float padding) {
+// A row's sizes from its children's: summed along it, the largest across it.
+Totals TotalsOf(const std::vector<ChildSizes>& sizes, bool mainAxis, float spacing, float padding) {
     Totals t;
     for (const auto& s : sizes) {
         if (mainAxis) {
@@ -143,6 +143,8 @@ static Totals TotalsOf(const std::vector<ChildSizes>& sizes, bool mainAxis, floa
     t.preferred += padding;
     return t;
 }
+
+}  // namespace
 
 float LayoutGroup::Minimum(int axis) {
     const int main = horizontal_ ? 0 : 1;
@@ -269,7 +271,9 @@ void ContentSizeFitter::Fit(Vec2 parentSize) {
 
 // ---- Immediate rebuild ----
 
-static void RebuildBelow(Element& e, Vec2 parentSize) {
+namespace {
+// Fits and arranges a subtree top-down, as the frame pass does.
+void RebuildBelow(Element& e, Vec2 parentSize) {
     const auto* parts = PartsOf(e);
     if (parts && parts->fitter && parts->fitter->IsActiveAndEnabled()) parts->fitter->Fit(parentSize);
     const Vec2 size = e.HasRect() ? e.rect().SizeIn(parentSize) : parentSize;
@@ -277,6 +281,7 @@ static void RebuildBelow(Element& e, Vec2 parentSize) {
     for (const auto& child : e.children())
         if (child->activeInHierarchy()) RebuildBelow(*child, size);
 }
+}  // namespace
 
 void RebuildLayout(Element& root) {
     auto* system = CanvasSystem::Find(root);
