@@ -164,8 +164,10 @@ void VantorModulesLoader::PostModulesLoadedAction() {
 engine::Routine VantorModulesLoader::LoadMainScreen() {
     co_await engine::WaitSeconds(kMainScreenDelaySeconds);
     mainScreen_ = runtime().LoadSceneAsync(kMainScreenScene);
-    auto op = mainScreen_;
-    co_await engine::WaitUntil([op] { return op->isDone; });
+    // Named, not a temporary of the co_await: g++ 12 destroys a capturing lambda temporary
+    // there twice, which would release the operation one time too many.
+    std::function<bool()> loaded = [op = mainScreen_] { return op->isDone; };
+    co_await engine::WaitUntil(std::move(loaded));
 }
 
 }  // namespace Vantor

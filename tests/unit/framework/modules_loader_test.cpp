@@ -146,10 +146,9 @@ TEST_F(ModulesLoaderTest, FullChainCounts27StepsWith26ProgressEvents) {
         if (step != 5) expected.push_back(static_cast<float>(step) / 27.f);
     EXPECT_EQ(progress, expected);
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
-    Frames(1);
-    EXPECT_FLOAT_EQ(barFill, 1.0f);
     EXPECT_EQ(loader->dataModulesActiveCount, 10);
     EXPECT_EQ(loader->actionModulesActiveCount, 12);
+    EXPECT_FLOAT_EQ(barFill, 1.0f);  // filled in the frames of the 2 s wait
 }
 
 TEST_F(ModulesLoaderTest, GroupsStartInChainOrder) {
@@ -352,7 +351,6 @@ TEST_F(ModulesLoaderTest, MissingOrDestroyedBarsAreSkipped) {
     loader->loadingScreenBars = {VantorModulesLoader::FillOf(kept), VantorModulesLoader::FillOf(gone), nullptr};
     gone.element().Destroy();
     ASSERT_TRUE(RunUntilLoaded());
-    Frames(1);
     EXPECT_FLOAT_EQ(kept.fill, 1.0f);
 }
 
