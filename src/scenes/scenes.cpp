@@ -5,7 +5,11 @@
 namespace scenes {
 
 void RegisterRunnerTest(engine::Runtime& runtime);
+void RegisterShowcase(engine::Runtime& runtime);
 
-void RegisterAll(engine::Runtime& runtime) { RegisterRunnerTest(runtime); }
+void RegisterAll(engine::Runtime& runtime) {
+    RegisterRunnerTest(runtime);
+    RegisterShowcase(runtime);
+}
 
 }  // namespace scenes

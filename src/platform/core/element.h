@@ -126,8 +126,11 @@ public:
     // Moves this element under a new parent (keeping its local transform).
     void SetParent(Element& parent);
 
-    // A descendant by name, or by a path of names ("Panel/Button"); inactive ones included.
+    // A descendant by name, or by a path of names ("Panel/Button") whose first name may be at
+    // any depth; inactive ones included.
     Element* Find(std::string_view path) const;
+    // A path of names from this element's children down, every step exact.
+    Element* FindExact(std::string_view path) const;
     bool IsDescendantOf(const Element& ancestor) const;
 
     template <class T, class... Args>

@@ -54,7 +54,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     });
     rt.Alias<Renderer>(display.renderer());
     rt.AddSubsystem<Input>(rt);
-    rt.AddSubsystem<RenderSystem>(display, folders.Resources());
+    rt.AddSubsystem<RenderSystem>(display, folders.Resources()).drawEveryFrame = !options_.headless;
     ui::CanvasSystem::Of(rt);
     rt.AddSubsystem<TweenSystem>(rt);
     rt.AddSubsystem<AudioSystem>(folders.Resources(), AudioOptions{.openDevice = options_.openAudioDevice}, rt);
@@ -105,8 +105,13 @@ bool GameHost::Key(std::string_view name, bool down) {
 void GameHost::TypeText(std::string_view utf8) { input().InjectText(utf8); }
 std::optional<std::string> GameHost::TextOf(const Element& e) { return ui::TextOf(e); }
 
+void GameHost::DrawFrame() {
+    RenderSystem& render = runtime_->Get<RenderSystem>();
+    if (!render.drawEveryFrame) render.DrawFrame();
+}
+
 bool GameHost::Screenshot(const std::string& path) {
-    // The frame on screen is the one the last step drew.
+    DrawFrame();
     return runtime_->Get<Renderer>().SaveScreenshot(path);
 }
 

@@ -45,6 +45,8 @@ public:
     // `maxFrames` when given).
     void Run(std::optional<int64_t> maxFrames = std::nullopt);
     bool windowed() const;
+    // Draws the current frame where frames are not drawn as they run (headless).
+    void DrawFrame();
 
     // ScenarioHost
     void PointerDown(Vec2 screen) override;

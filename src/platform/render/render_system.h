@@ -89,7 +89,11 @@ public:
 
     Color clearColor = Color::Black();
 
-    void Render() override { DrawFrame(); }
+    // Headless runs need pixels only for screenshots: they draw on demand instead of every frame.
+    bool drawEveryFrame = true;
+    void Render() override {
+        if (drawEveryFrame) DrawFrame();
+    }
     void EndFrame() override;
     // One whole frame, presented. Does nothing without a renderer.
     void DrawFrame();

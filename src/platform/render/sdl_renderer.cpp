@@ -122,7 +122,9 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
-        scratch_[i] = SDL_Vertex{{v.position.x, v.position.y},
+        // Whole pixels: SDL draws a textured rectangle as a blit of its truncated corners, so
+        // neighbouring quads (nine-slice cells, tiles) would leave one-pixel seams otherwise.
+        scratch_[i] = SDL_Vertex{{std::round(v.position.x), std::round(v.position.y)},
                                  {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                                  {v.uv.x, v.uv.y}};
     }

@@ -79,7 +79,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 2, 6},     {"tap", 2, 4},     {"press", 2, 2},  {"key", 3, 3},
     {"type", 2, 2},     {"clock", 3, 4},   {"expect", 2, 6}, {"screenshot", 2, 2},
-    {"timescale", 2, 2}, {"focus", 2, 2},
+    {"timescale", 2, 2}, {"focus", 2, 2},   {"load", 2, 2},
 };
 
 }  // namespace
@@ -269,6 +269,14 @@ bool Scenario::Run(const ScenarioCommand& c) {
         if (w[1] == "move") rt_->deviceClock().Move(delta);
         else if (w[1] == "local") rt_->deviceClock().SetLocalOffset(delta);
         else return Fail(c, "set, move or local", w[1]);
+        return true;
+    }
+
+    if (verb == "load") {
+        // load SCENE: opens a scene directly (engine and debug scenes)
+        if (!rt_->HasScene(w[1])) return Fail(c, "a registered scene", w[1]);
+        rt_->LoadScene(w[1]);
+        rt_->Step(dt_);
         return true;
     }
 

@@ -273,3 +273,14 @@ TEST_F(Lifecycle, WorldTransformComposesParents) {
     EXPECT_NEAR(child.transform().localPosition.x, 2, 1e-4);
     EXPECT_NEAR(child.transform().localPosition.y, 0, 1e-4);
 }
+
+TEST_F(Lifecycle, FindTakesANameOrAPathStartingAtAnyDepth) {
+    Element& root = rt.CreateElement("Root");
+    Element& label = root.AddChild("Panel").AddChild("Button").AddChild("Label", false);
+    root.AddChild("Other").AddChild("Label");
+    EXPECT_EQ(rt.Find("Button/Label"), &label);
+    EXPECT_EQ(rt.Find("Root/Panel/Button/Label"), &label);
+    EXPECT_EQ(root.FindExact("Panel/Button/Label"), &label);
+    EXPECT_EQ(root.FindExact("Button/Label"), nullptr);
+    EXPECT_EQ(rt.Find("Panel/Label"), nullptr);
+}
