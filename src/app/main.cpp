@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,27 +78,30 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
     return cl;
 }
 
-int PlayScript(engine::GameHost& host, const std::string& path, const std::string& screenshots) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read script %s\n", path.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+int PlayScript(engine::GameHost& host, const std::string& name, const std::string& text,
+               const std::string& screenshots, bool echo) {
     std::string error;
-    auto scenario = engine::Scenario::Parse(text.str(), path, error);
+    auto scenario = engine::Scenario::Parse(text, name, error);
     if (!scenario) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
     scenario->SetScreenshotFolder(screenshots);
+    if (echo) scenario->SetEcho(true);
     if (!scenario->Play(host.runtime(), host)) {
         std::fprintf(stderr, "SCENARIO FAILED\n%s\n", scenario->failure().c_str());
         return 1;
     }
-    std::printf("scenario passed: %s (%zu commands)\n", path.c_str(), scenario->commands().size());
+    std::printf("scenario passed: %s (%zu commands)\n", name.c_str(), scenario->commands().size());
     return 0;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
@@ -119,8 +123,20 @@ int main(int argc, char** argv) {
     rt.LoadScene(first);
     rt.Step(0);  // the first scene is there before the first command
 
-    if (!cl->script.empty()) return PlayScript(host, cl->script, cl->screenshots);
-    if (cl->host.headless && !cl->frames) cl->frames = 600;  // a short run until there is a demo
+    if (!cl->script.empty()) {
+        auto text = ReadFile(cl->script);
+        if (!text) {
+            std::fprintf(stderr, "cannot read script %s\n", cl->script.c_str());
+            return 2;
+        }
+        return PlayScript(host, cl->script, *text, cl->screenshots, false);
+    }
+    if (cl->host.headless && !cl->frames) {
+        // No window and nothing asked: show what the game has, screen by screen.
+        std::printf("No display: playing the headless demo; screenshots go to %s\n",
+                    std::filesystem::absolute(cl->screenshots).c_str());
+        return PlayScript(host, "demo", scenes::kDemoScript, cl->screenshots, true);
+    }
     host.Run(cl->frames);
     return 0;
 }

@@ -10,6 +10,9 @@ namespace scenes {
 void RegisterAll(engine::Runtime& runtime);
 
 // The scene a normal start opens.
-inline constexpr const char* kFirstScene = "RunnerTest";
+inline constexpr const char* kFirstScene = "Showcase";
+
+// What a headless start with no script shows: each screen, with a screenshot of it.
+extern const char* const kDemoScript;
 
 }  // namespace scenes

@@ -144,6 +144,7 @@ bool Scenario::Play(Runtime& rt, ScenarioHost& host, float dt) {
     host_ = &host;
     dt_ = dt;
     for (const auto& c : commands_) {
+        if (echo_) std::printf("> %s\n", c.source.c_str() + c.source.find_first_not_of(" \t"));
         if (!Run(c)) return false;
         if (rt.quitRequested()) return Fail(c, "the game to keep running", "it quit");
     }

@@ -48,6 +48,8 @@ public:
 
     const std::string& failure() const { return failure_; }
     void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
+    // Prints each command as it runs (the demo tells what it does).
+    void SetEcho(bool echo) { echo_ = echo; }
     const std::vector<ScenarioCommand>& commands() const { return commands_; }
 
 private:
@@ -65,6 +67,7 @@ private:
     Runtime* rt_ = nullptr;
     ScenarioHost* host_ = nullptr;
     float dt_ = 1.f / 60;
+    bool echo_ = false;
 };
 
 // "2s", "1.5s", "250ms", "3m", "2h", "1d" as seconds; "30f" or "30 frames" are frames.
