@@ -47,6 +47,10 @@ engine::Image DrawShowcase(const Shape& shape, const std::filesystem::path& data
     return rt.Get<engine::Display>().sdlRenderer()->Capture();
 }
 
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& shape) {
+    return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+}
+
 class ShowcaseGolden : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ShowcaseGolden, MatchesItsGoldenPicture) {
@@ -76,8 +80,6 @@ TEST(ShowcaseDrawing, IsTheSameFromRunToRun) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ShowcaseGolden,
                          ::testing::Values(Shape{1080, 1920, "showcase_1080x1920.png"},
                                            Shape{1536, 2048, "showcase_1536x2048.png"}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ShapeName);
 
 }  // namespace
