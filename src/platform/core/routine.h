@@ -107,6 +107,9 @@ inline detail::WaitAwaiter WaitSeconds(double seconds) { return {RoutineWait::Ki
 // As WaitSeconds, on unscaled time (unaffected by the time scale).
 inline detail::WaitAwaiter WaitSecondsRealtime(double seconds) { return {RoutineWait::Kind::RealTime, seconds}; }
 // Resume on the first later frame on which the condition holds.
+// With g++ 12 a temporary that has a destructor inside a co_await expression is destroyed
+// twice: pass a lambda that captures by reference, or a named std::function, never a lambda
+// that captures a shared_ptr or a string by value.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {RoutineWait::Kind::Condition, 0, std::move(condition)};
 }
