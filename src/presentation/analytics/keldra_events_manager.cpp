@@ -1,0 +1,37 @@
+#include "presentation/analytics/keldra_events_manager.h"
+
+#include <string>
+
+#include "platform/services/analytics_services.h"
+#include "platform/storage/settings_store.h"
+
+namespace Vantor {
+
+void KeldraEventsManager::Awake() {
+    if (!instance) instance = this;
+    else if (instance != this) {
+        element().Destroy();
+        return;
+    }
+    element().SurviveSceneChanges();
+}
+
+void KeldraEventsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void KeldraEventsManager::OnLevelStarted(int levelNumber) {
+    auto& store = runtime().Get<engine::SettingsStore>();
+    const std::string key = kAttemptsKeyPrefix + std::to_string(levelNumber);
+    const int attempts = store.GetInt(key, 0) + 1;
+    store.SetInt(key, attempts);
+    store.Save();
+    if (auto* kit = runtime().TryGet<engine::PublisherKit>()) kit->LevelStarted(levelNumber, attempts);
+}
+
+void KeldraEventsManager::OnLevelComplete(int levelNumber) {
+    const int attempts = runtime().Get<engine::SettingsStore>().GetInt(kAttemptsKeyPrefix + std::to_string(levelNumber), 0);
+    if (auto* kit = runtime().TryGet<engine::PublisherKit>()) kit->LevelCompleted(levelNumber, attempts);
+}
+
+}  // namespace Vantor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace Vantor {
+
+// Reports level starts and completions to the publisher's kit with an attempt number kept in
+// the settings store. Survives scene changes; one instance.
+class KeldraEventsManager : public engine::Component {
+public:
+    static inline KeldraEventsManager* instance = nullptr;
+    static constexpr const char* kAttemptsKeyPrefix = "keldra_levelstart_attempts_";
+
+    void OnLevelStarted(int levelNumber);
+    void OnLevelComplete(int levelNumber);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Vantor
