@@ -9,6 +9,9 @@
 #include "platform/input/input.h"
 #include "platform/render/display.h"
 #include "platform/render/render_system.h"
+#include "platform/services/analytics_services.h"
+#include "platform/services/local_services.h"
+#include "platform/services/startup_sdks.h"
 #include "platform/storage/sqlite_settings_store.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/canvas.h"
@@ -36,6 +39,13 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
 
     auto& store = rt.Provide(std::make_unique<SqliteSettingsStore>(folders.AppData() / "settings.db"));
     rt.Alias<SettingsStore>(store);
+
+    // The phone's outside services, as local stand-ins (app data folder's services.json says
+    // which of them fail, answer late or are unavailable).
+    InstallLocalServices(rt);
+    rt.Alias<AnalyticsService>(rt.Provide(std::make_unique<LocalAnalytics>(folders.AppData() / "analytics_events.jsonl")));
+    rt.Alias<PublisherKit>(rt.Provide(std::make_unique<LocalPublisherKit>()));
+    rt.Alias<StartupSdks>(rt.Provide(std::make_unique<LocalStartupSdks>()));
 
     // Headless runs keep their own device clock so scripts and demos are reproducible.
     if (options_.headless) rt.deviceClock().UseSimulated(rt.deviceClock().UtcNow());
