@@ -6,8 +6,21 @@ namespace scenes {
 
 void RegisterRunnerTest(engine::Runtime& runtime);
 void RegisterShowcase(engine::Runtime& runtime);
+void RegisterStartup(engine::Runtime& runtime);
 
 const char* const kDemoScript = R"(# The headless demo: every screen there is, with a screenshot of each.
+wait 1s
+screenshot start_screen.png
+wait until scene LoadingScreen within 10s
+wait 2s
+screenshot loading_screen.png
+wait until scene LoadedScreen within 30s
+wait 1s
+screenshot loaded_screen.png
+tap PlayButton
+wait until scene GameScreen within 10s
+wait 1s
+screenshot game_screen.png
 load Showcase
 wait 1s
 screenshot showcase.png
@@ -20,6 +33,7 @@ screenshot showcase_dropdown.png
 void RegisterAll(engine::Runtime& runtime) {
     RegisterRunnerTest(runtime);
     RegisterShowcase(runtime);
+    RegisterStartup(runtime);
 }
 
 }  // namespace scenes

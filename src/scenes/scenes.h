@@ -10,7 +10,7 @@ namespace scenes {
 void RegisterAll(engine::Runtime& runtime);
 
 // The scene a normal start opens.
-inline constexpr const char* kFirstScene = "Showcase";
+inline constexpr const char* kFirstScene = "StartScreen";
 
 // What a headless start with no script shows: each screen, with a screenshot of it.
 extern const char* const kDemoScript;

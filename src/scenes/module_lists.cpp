@@ -1,0 +1,49 @@
+#include "scenes/module_lists.h"
+
+#include "framework/facebook/facebook_manager.h"
+#include "framework/firebase/firebase_auth_manager.h"
+#include "framework/firebase/firebase_core_manager.h"
+#include "framework/firebase/firebase_remote_config_manager.h"
+#include "framework/firebase/firebase_storage_manager.h"
+#include "framework/module/module_lists.h"
+#include "framework/module/vantor_metagame.h"
+#include "framework/module/vantor_modules_loader.h"
+#include "presentation/analytics/firebase_analytics_manager.h"
+#include "presentation/analytics/keldra_events_manager.h"
+#include "presentation/language/language_action_manager.h"
+#include "presentation/language/language_manager.h"
+
+namespace scenes {
+
+namespace {
+template <class T>
+engine::Ref<Vantor::VantorModule> Module(engine::Element& modules, const char* name) {
+    return engine::Ref<Vantor::VantorModule>(&modules.AddChild(name).AddComponent<T>());
+}
+}  // namespace
+
+void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader) {
+    using namespace Vantor;
+    modules.AddComponent<VantorMetagame>();
+    modules.AddChild("KeldraEvents").AddComponent<KeldraEventsManager>();
+
+    loader.firebaseCoreModule = Module<Firebase::FirebaseCoreManager>(modules, "FirebaseCore");
+    loader.firebaseAuthModule = Module<Firebase::FirebaseAuthManager>(modules, "FirebaseAuth");
+    // Remote configuration first: every data module reads its parameters through it.
+    loader.firebaseSecondaryModules = {
+        Module<Firebase::FirebaseRemoteConfigManager>(modules, "FirebaseRemoteConfig"),
+        Module<Firebase::FirebaseStorageManager>(modules, "FirebaseStorage"),
+        Module<Firebase::FirebaseAnalyticsManager>(modules, "FirebaseAnalytics"),
+    };
+    loader.facebookModule = Module<FacebookManager>(modules, "Facebook");
+    loader.dataModules = {
+        Module<Language::LanguageManager>(modules, "LanguageManager"),
+    };
+    loader.actionModules = {
+        Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
+    };
+    // Every broken rule is logged as an error on its own; a test keeps these lists sound.
+    if (!ValidateModuleLists(loader).empty()) engine::LogError("The start-up module lists are out of order");
+}
+
+}  // namespace scenes
