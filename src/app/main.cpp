@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -78,17 +79,37 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
     return cl;
 }
 
-int PlayScript(engine::GameHost& host, const std::string& name, const std::string& text,
-               const std::string& screenshots, bool echo) {
+// Starts the game on its first scene; none when there is no such scene.
+std::unique_ptr<engine::GameHost> StartGame(const engine::HostOptions& options, const std::string& firstScene) {
+    auto host = std::make_unique<engine::GameHost>(options);
+    scenes::RegisterAll(host->runtime());
+    if (!host->runtime().HasScene(firstScene)) {
+        std::fprintf(stderr, "no scene named %s\n", firstScene.c_str());
+        return nullptr;
+    }
+    host->runtime().LoadScene(firstScene);
+    host->runtime().Step(0);  // the first scene is there before the first command
+    return host;
+}
+
+int PlayScript(std::unique_ptr<engine::GameHost>& host, const CommandLine& cl, const std::string& first,
+               const std::string& name, const std::string& text, bool echo) {
     std::string error;
     auto scenario = engine::Scenario::Parse(text, name, error);
     if (!scenario) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    scenario->SetScreenshotFolder(screenshots);
+    scenario->SetScreenshotFolder(cl.screenshots);
     if (echo) scenario->SetEcho(true);
-    if (!scenario->Play(host.runtime(), host)) {
+    scenario->SetRestarter([&]() -> std::pair<engine::Runtime*, engine::ScenarioHost*> {
+        host.reset();  // quits, saving what the game stored
+        engine::HostOptions again = cl.host;
+        again.freshData = false;
+        host = StartGame(again, first);
+        return {&host->runtime(), host.get()};
+    });
+    if (!scenario->Play(host->runtime(), *host)) {
         std::fprintf(stderr, "SCENARIO FAILED\n%s\n", scenario->failure().c_str());
         return 1;
     }
@@ -112,16 +133,9 @@ int main(int argc, char** argv) {
     // Without a display there is no window to open.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) cl->host.headless = true;
 
-    engine::GameHost host(cl->host);
-    engine::Runtime& rt = host.runtime();
-    scenes::RegisterAll(rt);
     const std::string first = cl->scene.empty() ? scenes::kFirstScene : cl->scene;
-    if (!rt.HasScene(first)) {
-        std::fprintf(stderr, "no scene named %s\n", first.c_str());
-        return 2;
-    }
-    rt.LoadScene(first);
-    rt.Step(0);  // the first scene is there before the first command
+    auto host = StartGame(cl->host, first);
+    if (!host) return 2;
 
     if (!cl->script.empty()) {
         auto text = ReadFile(cl->script);
@@ -129,14 +143,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read script %s\n", cl->script.c_str());
             return 2;
         }
-        return PlayScript(host, cl->script, *text, cl->screenshots, false);
+        return PlayScript(host, *cl, first, cl->script, *text, false);
     }
     if (cl->host.headless && !cl->frames) {
         // No window and nothing asked: show what the game has, screen by screen.
         std::printf("No display: playing the headless demo; screenshots go to %s\n",
                     std::filesystem::absolute(cl->screenshots).c_str());
-        return PlayScript(host, "demo", scenes::kDemoScript, cl->screenshots, true);
+        return PlayScript(host, *cl, first, "demo", scenes::kDemoScript, true);
     }
-    host.Run(cl->frames);
+    host->Run(cl->frames);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "scenes/module_lists.h"
 
+#include <optional>
+#include <string>
+
 #include "framework/facebook/facebook_manager.h"
 #include "framework/firebase/firebase_auth_manager.h"
 #include "framework/firebase/firebase_core_manager.h"
@@ -12,6 +15,7 @@
 #include "presentation/analytics/keldra_events_manager.h"
 #include "presentation/language/language_action_manager.h"
 #include "presentation/language/language_manager.h"
+#include "screens/terms/terms_of_services_manager.h"
 
 namespace scenes {
 
@@ -38,9 +42,18 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     loader.facebookModule = Module<FacebookManager>(modules, "Facebook");
     loader.dataModules = {
         Module<Language::LanguageManager>(modules, "LanguageManager"),
+        Module<TermsOfService::TermsOfServicesManager>(modules, "TermsOfServicesManager"),
     };
     loader.actionModules = {
         Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
+        Module<TermsOfService::TermsOfServicesActionManager>(modules, "TermsOfServicesActionManager"),
+    };
+    loader.termsAccepted = [] {
+        auto* terms = TermsOfService::TermsOfServicesManager::instance;
+        return terms && terms->TermsAccepted();
+    };
+    loader.setTermsText = [](std::optional<std::string> text) {
+        if (auto* terms = TermsOfService::TermsOfServicesManager::instance) terms->TermsText = std::move(text);
     };
     // Every broken rule is logged as an error on its own; a test keeps these lists sound.
     if (!ValidateModuleLists(loader).empty()) engine::LogError("The start-up module lists are out of order");

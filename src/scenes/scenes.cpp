@@ -6,6 +6,7 @@ namespace scenes {
 
 void RegisterRunnerTest(engine::Runtime& runtime);
 void RegisterShowcase(engine::Runtime& runtime);
+void RegisterPopupShowcase(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
 
 const char* const kDemoScript = R"(# The headless demo: every screen there is, with a screenshot of each.
@@ -33,6 +34,7 @@ screenshot showcase_dropdown.png
 void RegisterAll(engine::Runtime& runtime) {
     RegisterRunnerTest(runtime);
     RegisterShowcase(runtime);
+    RegisterPopupShowcase(runtime);
     RegisterStartup(runtime);
 }
 

@@ -11,6 +11,9 @@
 #include "platform/storage/settings_store.h"
 #include "platform/ui/build.h"
 #include "scenes/module_lists.h"
+#include "scenes/terms_popup.h"
+#include "screens/popups/popup_template.h"
+#include "screens/terms/terms_of_services_manager.h"
 
 namespace scenes {
 namespace {
@@ -114,6 +117,24 @@ void BuildLoadedScreen(engine::Runtime& rt, engine::Scene& scene) {
     manager.logoObject = engine::Ref<Element>(&logo.element());
     manager.buttonGameObject = engine::Ref<Element>(&play.element());
     manager.popupParent = engine::Ref<Element>(&popups.element());
+
+    // Until the level flow exists, starting a level selects it and plays it on the game screen.
+    auto startLevel = [&rt](int level) {
+        auto& store = rt.Get<engine::SettingsStore>();
+        store.SetInt("key_selected_level", level);
+        store.Save();
+        return std::string("GameScreen");
+    };
+    manager.levelStart = [&rt, startLevel] {
+        return startLevel(std::max(1, rt.Get<engine::SettingsStore>().GetInt("key_curr_level", 1)));
+    };
+    manager.termsAccepted = [] {
+        auto* terms = Vantor::TermsOfService::TermsOfServicesManager::instance;
+        return terms && terms->TermsAccepted();
+    };
+    manager.showTermsPopup = [startLevel](Element& parent) {
+        OpenPopup(TermsPopup([startLevel] { return startLevel(1); }), parent);
+    };
 }
 
 // Stands in for the game screen until it exists: says which level it would play.

@@ -1,6 +1,8 @@
 #include "platform/host/game_host.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <chrono>
 #include <thread>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "platform/render/display.h"
 #include "platform/render/render_system.h"
 #include "platform/services/analytics_services.h"
+#include "platform/services/browser.h"
 #include "platform/services/local_services.h"
 #include "platform/services/startup_sdks.h"
 #include "platform/storage/sqlite_settings_store.h"
@@ -46,6 +49,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     rt.Alias<AnalyticsService>(rt.Provide(std::make_unique<LocalAnalytics>(folders.AppData() / "analytics_events.jsonl")));
     rt.Alias<PublisherKit>(rt.Provide(std::make_unique<LocalPublisherKit>()));
     rt.Alias<StartupSdks>(rt.Provide(std::make_unique<LocalStartupSdks>()));
+    rt.Alias<Browser>(rt.Provide(std::make_unique<LocalBrowser>(!options_.headless)));
 
     // Headless runs keep their own device clock so scripts and demos are reproducible.
     if (options_.headless) rt.deviceClock().UseSimulated(rt.deviceClock().UtcNow());
@@ -123,6 +127,17 @@ void GameHost::DrawFrame() {
 bool GameHost::Screenshot(const std::string& path) {
     DrawFrame();
     return runtime_->Get<Renderer>().SaveScreenshot(path);
+}
+
+void GameHost::StoreSetting(const std::string& key, const std::string& value) {
+    SettingsStore& store = settings();
+    int64_t number = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec == std::errc() && end == value.data() + value.size() && number >= INT32_MIN && number <= INT32_MAX)
+        store.SetInt(key, static_cast<int>(number));
+    else
+        store.SetString(key, value);
+    store.Save();
 }
 
 std::optional<std::string> GameHost::Setting(const std::string& key) {

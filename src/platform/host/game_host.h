@@ -57,6 +57,7 @@ public:
     void TypeText(std::string_view utf8) override;
     std::optional<std::string> TextOf(const Element& e) override;
     std::optional<std::string> Setting(const std::string& key) override;
+    void StoreSetting(const std::string& key, const std::string& value) override;
     bool Screenshot(const std::string& path) override;
 
 private:

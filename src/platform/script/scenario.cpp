@@ -79,7 +79,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 2, 6},     {"tap", 2, 4},     {"press", 2, 2},  {"key", 3, 3},
     {"type", 2, 2},     {"clock", 3, 4},   {"expect", 2, 6}, {"screenshot", 2, 2},
-    {"timescale", 2, 2}, {"focus", 2, 2},   {"load", 2, 2},
+    {"timescale", 2, 2}, {"focus", 2, 2},   {"load", 2, 2}, {"restart", 1, 1}, {"store", 3, 3},
 };
 
 }  // namespace
@@ -146,7 +146,7 @@ bool Scenario::Play(Runtime& rt, ScenarioHost& host, float dt) {
     for (const auto& c : commands_) {
         if (echo_) std::printf("> %s\n", c.source.c_str() + c.source.find_first_not_of(" \t"));
         if (!Run(c)) return false;
-        if (rt.quitRequested()) return Fail(c, "the game to keep running", "it quit");
+        if (rt_->quitRequested()) return Fail(c, "the game to keep running", "it quit");
     }
     return true;
 }
@@ -270,6 +270,19 @@ bool Scenario::Run(const ScenarioCommand& c) {
         if (w[1] == "move") rt_->deviceClock().Move(delta);
         else if (w[1] == "local") rt_->deviceClock().SetLocalOffset(delta);
         else return Fail(c, "set, move or local", w[1]);
+        return true;
+    }
+
+    if (verb == "store") {
+        host_->StoreSetting(w[1], w[2]);
+        return true;
+    }
+
+    if (verb == "restart") {
+        if (!restarter_) return Fail(c, "a game that can be restarted", "none");
+        auto [rt, host] = restarter_();
+        rt_ = rt;
+        host_ = host;
         return true;
     }
 

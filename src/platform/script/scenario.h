@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,8 @@ public:
     virtual void TypeText(std::string_view utf8) = 0;
     virtual std::optional<std::string> TextOf(const Element& e) = 0;
     virtual std::optional<std::string> Setting(const std::string& key) = 0;
+    // Stores a setting as a player's earlier session would have (a whole number as an int).
+    virtual void StoreSetting(const std::string& key, const std::string& value) = 0;
     virtual bool Screenshot(const std::string& path) = 0;
 };
 
@@ -48,6 +52,10 @@ public:
 
     const std::string& failure() const { return failure_; }
     void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
+    // "restart" quits the game and starts it again on the same app data folder; the function
+    // does that and hands back the new runtime and host.
+    using Restarter = std::function<std::pair<Runtime*, ScenarioHost*>()>;
+    void SetRestarter(Restarter restarter) { restarter_ = std::move(restarter); }
     // Prints each command as it runs (the demo tells what it does).
     void SetEcho(bool echo) { echo_ = echo; }
     const std::vector<ScenarioCommand>& commands() const { return commands_; }
@@ -68,6 +76,7 @@ private:
     ScenarioHost* host_ = nullptr;
     float dt_ = 1.f / 60;
     bool echo_ = false;
+    Restarter restarter_;
 };
 
 // "2s", "1.5s", "250ms", "3m", "2h", "1d" as seconds; "30f" or "30 frames" are frames.

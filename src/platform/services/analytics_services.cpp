@@ -16,6 +16,7 @@ nlohmann::ordered_json ToJson(const AnalyticsEvent& e) {
 }  // namespace
 
 void LocalAnalytics::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
+    LogInfo("Analytics event: " + name);
     std::lock_guard lock(mutex_);
     events_.push_back({name, std::move(parameters)});
     if (!file_) return;

@@ -44,17 +44,19 @@ size_t SequenceLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2
 RichText ParseRichText(std::string_view s, bool bold) {
     RichText out;
     int boldDepth = 0;
+    int underlineDepth = 0;
     std::vector<Color> colors;
     std::vector<int> links;
     std::string pending;
     auto flush = [&] {
         if (pending.empty()) return;
         TextSpan span{std::move(pending), bold || boldDepth > 0, colors.empty() ? std::nullopt : std::optional(colors.back()),
-                      links.empty() ? -1 : links.back()};
+                      links.empty() ? -1 : links.back(), underlineDepth > 0};
         pending.clear();
         if (!out.spans.empty()) {
             TextSpan& last = out.spans.back();
-            if (last.bold == span.bold && last.color == span.color && last.link == span.link) {
+            if (last.bold == span.bold && last.color == span.color && last.link == span.link &&
+                last.underline == span.underline) {
                 last.text += span.text;
                 return;
             }
@@ -77,6 +79,12 @@ RichText ParseRichText(std::string_view s, bool bold) {
                 } else if (name == "/b") {
                     flush();
                     boldDepth = std::max(0, boldDepth - 1);
+                } else if (name == "u" && value.empty()) {
+                    flush();
+                    ++underlineDepth;
+                } else if (name == "/u") {
+                    flush();
+                    underlineDepth = std::max(0, underlineDepth - 1);
                 } else if ((name == "i" || name == "/i") && value.empty()) {
                     // Upright: the game ships no italic face.
                 } else if (name == "color") {
@@ -231,10 +239,11 @@ Text::Layout Text::Build(int size, float maxWidth, float ppu) const {
         for (auto& p : pieces) {
             const TextSpan& span = parsed_.spans[p.span];
             if (!line.runs.empty() && line.runs.back().bold == span.bold && line.runs.back().color == span.color &&
-                line.runs.back().link == span.link) {
+                line.runs.back().link == span.link && line.runs.back().underline == span.underline) {
                 line.runs.back().text += p.text;
             } else {
-                line.runs.push_back({.text = std::move(p.text), .bold = span.bold, .color = span.color, .link = span.link});
+                line.runs.push_back({.text = std::move(p.text), .bold = span.bold, .color = span.color, .link = span.link,
+                                     .underline = span.underline});
             }
         }
         float x = 0;
@@ -353,6 +362,11 @@ void Text::Populate(DrawContext& context, const Rect& rect) {
         const float h = static_cast<float>(run.texture->height()) / ppu;
         const float lineBox = layout.lineHeight;
         context.Quad(run.texture.get(), {box.x, box.y + lineBox - h, w, h}, c);
+        if (run.underline) {
+            // A rule just under the baseline, a twelfth of the size thick.
+            const float thickness = std::max(1.f / ppu, static_cast<float>(layout.fontSize) / 12.f);
+            context.Quad(nullptr, {box.x, box.y + lineBox - h + static_cast<float>(layout.fontSize) * 0.1f, w, thickness}, c);
+        }
     });
 }
 

@@ -16,9 +16,10 @@ struct TextSpan {
     bool bold = false;
     std::optional<Color> color;  // none: the label's colour
     int link = -1;               // index in the link ids
+    bool underline = false;
 };
 
-// Rich text: <color=#RRGGBB> (or #RRGGBBAA, or a few names), <b>, <i> (drawn upright),
+// Rich text: <color=#RRGGBB> (or #RRGGBBAA, or a few names), <b>, <i> (drawn upright), <u>,
 // <link="id"> and <br>, each closed by its </...>. A tag it does not know stays as text.
 struct RichText {
     std::vector<TextSpan> spans;
@@ -36,6 +37,7 @@ public:
         bool bold = false;
         std::optional<Color> color;
         int link = -1;
+        bool underline = false;
         float x = 0, width = 0;  // from the line's left end, canvas units
         std::shared_ptr<Texture> texture;
         bool rendered = false;

@@ -32,6 +32,7 @@ struct FakeHost : engine::ScenarioHost {
         return it == settings.end() ? std::nullopt : std::optional(it->second);
     }
     bool Screenshot(const std::string&) override { return true; }
+    void StoreSetting(const std::string& key, const std::string& value) override { settings[key] = value; }
     static std::string Xy(engine::Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 };
 
