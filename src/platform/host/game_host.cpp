@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/render/display.h"
 #include "platform/render/render_system.h"
+#include "platform/files/files.h"
 #include "platform/services/analytics_services.h"
 #include "platform/services/browser.h"
 #include "platform/services/local_services.h"
@@ -127,6 +128,11 @@ void GameHost::DrawFrame() {
 bool GameHost::Screenshot(const std::string& path) {
     DrawFrame();
     return runtime_->Get<Renderer>().SaveScreenshot(path);
+}
+
+bool GameHost::WriteDataFile(const std::string& relative, const std::string& text) {
+    auto path = folders().AppDataFile(relative);
+    return path && WriteFile(*path, text);
 }
 
 void GameHost::StoreSetting(const std::string& key, const std::string& value) {

@@ -58,6 +58,7 @@ public:
     std::optional<std::string> TextOf(const Element& e) override;
     std::optional<std::string> Setting(const std::string& key) override;
     void StoreSetting(const std::string& key, const std::string& value) override;
+    bool WriteDataFile(const std::string& relative, const std::string& text) override;
     bool Screenshot(const std::string& path) override;
 
 private:

@@ -79,7 +79,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 2, 6},     {"tap", 2, 4},     {"press", 2, 2},  {"key", 3, 3},
     {"type", 2, 2},     {"clock", 3, 4},   {"expect", 2, 6}, {"screenshot", 2, 2},
-    {"timescale", 2, 2}, {"focus", 2, 2},   {"load", 2, 2}, {"restart", 1, 1}, {"store", 3, 3},
+    {"timescale", 2, 2}, {"focus", 2, 2},   {"load", 2, 2}, {"restart", 1, 1}, {"store", 3, 3}, {"write", 3, 3},
 };
 
 }  // namespace
@@ -276,6 +276,10 @@ bool Scenario::Run(const ScenarioCommand& c) {
     if (verb == "store") {
         host_->StoreSetting(w[1], w[2]);
         return true;
+    }
+
+    if (verb == "write") {
+        return host_->WriteDataFile(w[1], w[2]) || Fail(c, "a file written in the app data folder", w[1]);
     }
 
     if (verb == "restart") {

@@ -31,6 +31,9 @@ public:
     virtual std::optional<std::string> Setting(const std::string& key) = 0;
     // Stores a setting as a player's earlier session would have (a whole number as an int).
     virtual void StoreSetting(const std::string& key, const std::string& value) = 0;
+    // Writes a file of the app data folder (service settings, remote values); false when the
+    // path would leave the folder or the file cannot be written.
+    virtual bool WriteDataFile(const std::string& relative, const std::string& text) = 0;
     virtual bool Screenshot(const std::string& path) = 0;
 };
 

@@ -33,6 +33,7 @@ struct FakeHost : engine::ScenarioHost {
     }
     bool Screenshot(const std::string&) override { return true; }
     void StoreSetting(const std::string& key, const std::string& value) override { settings[key] = value; }
+    bool WriteDataFile(const std::string& relative, const std::string&) override { return relative != "../x"; }
     static std::string Xy(engine::Vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 };
 
