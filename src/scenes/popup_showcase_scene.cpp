@@ -17,7 +17,7 @@ namespace ui = engine::ui;
 
 // Says on screen how the last popup ended, so a script can check that its callback ran.
 class PopupShowcaseStatus : public engine::Component {
-public:
+  public:
     engine::Ref<ui::Text> label;
     int closed = 0;
     void Closed(const std::string& which) {
@@ -41,21 +41,26 @@ engine::Template StandardPopup(engine::Ref<PopupShowcaseStatus> status) {
 }
 
 engine::Template FadeInPopup(engine::Ref<PopupShowcaseStatus> status) {
-    return PopupTemplate("FadeInPopup", {.kind = PopupKind::FadeIn, .panelSize = {860, 960}}, [status](PopupParts& p) {
-        PopupTopImage(p, "Icons/gift", {220, 220});
-        PopupTitle(p, "Fade-in popup").Pos(0, -150);
-        PopupText(p, "The coin on the button wiggles while the popup is open.").Stretch(80, 330, 80, 260);
-        PopupButton(p, "CollectButton", "Collect", kPopupTeal, {0, -300}, [t = p.transition, status] {
-            t->ClosePopup([status] {
-                if (status) status->Closed("Fade-in popup");
-            });
-        }, "Icons/coin");
-        PopupCloseButton(p);
-    });
+    return PopupTemplate(
+        "FadeInPopup", {.kind = PopupKind::FadeIn, .panelSize = {860, 960}}, [status](PopupParts& p) {
+            PopupTopImage(p, "Icons/gift", {220, 220});
+            PopupTitle(p, "Fade-in popup").Pos(0, -150);
+            PopupText(p, "The coin on the button wiggles while the popup is open.").Stretch(80, 330, 80, 260);
+            PopupButton(
+                p, "CollectButton", "Collect", kPopupTeal, {0, -300},
+                [t = p.transition, status] {
+                    t->ClosePopup([status] {
+                        if (status) status->Closed("Fade-in popup");
+                    });
+                },
+                "Icons/coin");
+            PopupCloseButton(p);
+        });
 }
 
 engine::Template IrregularPopup(engine::Ref<PopupShowcaseStatus> status) {
-    const PopupLook look{.kind = PopupKind::Irregular, .panelSize = {820, 860}, .panelColor = Color::Rgb(244, 236, 255)};
+    const PopupLook look{
+        .kind = PopupKind::Irregular, .panelSize = {820, 860}, .panelColor = Color::Rgb(244, 236, 255)};
     return PopupTemplate("IrregularPopup", look, [status](PopupParts& p) {
         PopupTitle(p, "Irregular popup");
         PopupText(p, "It grows from nothing among spinning planets and twinkling stars.");
@@ -67,18 +72,24 @@ engine::Template IrregularPopup(engine::Ref<PopupShowcaseStatus> status) {
     });
 }
 
-ui::Builder MenuButton(Element& parent, const std::string& name, const std::string& label, Color color, float y,
-                       std::function<void()> onClick) {
+ui::Builder MenuButton(Element& parent, const std::string& name, const std::string& label, Color color,
+                       float y, std::function<void()> onClick) {
     auto base = ui::CanvasSystem::Of(parent.runtime()).LoadSprite("UI/pill");
     std::shared_ptr<engine::Sprite> pill;
     if (base) {
         pill = std::make_shared<engine::Sprite>(*base);
         for (float& b : pill->border) b = 47;
     }
-    auto button = ui::Build(parent, name).Anchor({0.5f, 0.5f}).Size(700, 150).Pos(0, y).Image(pill, color)
+    auto button = ui::Build(parent, name)
+                      .Anchor({0.5f, 0.5f})
+                      .Size(700, 150)
+                      .Pos(0, y)
+                      .Image(pill, color)
                       .Button(std::move(onClick));
     button.Get<ui::Image>().type = ui::Image::Type::Sliced;
-    ui::Build(button, "Label").Stretch(30, 10, 30, 10).Text(label, 46, Color::White())
+    ui::Build(button, "Label")
+        .Stretch(30, 10, 30, 10)
+        .Text(label, 46, Color::White())
         .Add<Vantor::Fonts::FontAttachment>("button.label");
     return button;
 }
@@ -89,11 +100,19 @@ void BuildPopupShowcase(engine::Scene& scene) {
     root.AddComponent<ui::Canvas>();
     ui::Build(root, "Background").Stretch().Image("", kPopupPaper).Raycast(false);
 
-    ui::Build(root, "Title").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(-120, 120).Pos(0, -180)
+    ui::Build(root, "Title")
+        .Anchors({0, 1}, {1, 1})
+        .Pivot({0.5f, 1})
+        .Size(-120, 120)
+        .Pos(0, -180)
         .Text("Popups", 72, kPopupInk)
         .Add<Vantor::Fonts::FontAttachment>("screen.title");
     auto& status = root.AddComponent<PopupShowcaseStatus>();
-    status.label = &ui::Build(root, "StatusText").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size(-120, 90).Pos(0, 220)
+    status.label = &ui::Build(root, "StatusText")
+                        .Anchors({0, 0}, {1, 0})
+                        .Pivot({0.5f, 0})
+                        .Size(-120, 90)
+                        .Pos(0, 220)
                         .Text("Tap a button to open a popup", 36, kPopupInk)
                         .Get<ui::Text>();
 
