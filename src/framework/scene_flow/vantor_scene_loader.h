@@ -10,8 +10,6 @@ namespace Vantor {
 // Opens the variant of a scene for the build's graphic style: sceneName + "_" + the style.
 class VantorSceneLoader {
 public:
-    // The whole text of "Vantor/graphicStyle.json", or "Papercut" when it cannot be read.
-    static std::string GraphicStyleName();
     static void LoadScene(const std::string& sceneName);
     static std::shared_ptr<engine::AsyncOperation> LoadSceneAsync(const std::string& sceneName);
 };
