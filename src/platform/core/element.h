@@ -119,7 +119,8 @@ public:
     Element* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(childCount()) - 1); }
+    void SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->childCount()) - 1 : 0); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
 
     // Creates a child element (active unless told otherwise).
     Element& AddChild(std::string name, bool active = true);

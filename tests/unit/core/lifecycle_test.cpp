@@ -284,3 +284,15 @@ TEST_F(Lifecycle, FindTakesANameOrAPathStartingAtAnyDepth) {
     EXPECT_EQ(root.FindExact("Button/Label"), nullptr);
     EXPECT_EQ(rt.Find("Panel/Label"), nullptr);
 }
+
+TEST_F(Lifecycle, SiblingOrderMoves) {
+    Element& root = rt.CreateElement("Root");
+    Element& a = root.AddChild("a");
+    root.AddChild("b");
+    Element& c = root.AddChild("c");
+    a.SetAsLastSibling();  // a has no children of its own: the parent's count decides
+    EXPECT_EQ(a.SiblingIndex(), 2);
+    c.SetAsFirstSibling();
+    EXPECT_EQ(c.SiblingIndex(), 0);
+    EXPECT_EQ(root.child(1)->name(), "b");
+}
