@@ -15,6 +15,7 @@
 #include "presentation/analytics/keldra_events_manager.h"
 #include "presentation/language/language_action_manager.h"
 #include "presentation/language/language_manager.h"
+#include "screens/rate_us/rate_us_manager.h"
 #include "screens/terms/terms_of_services_manager.h"
 
 namespace scenes {
@@ -43,10 +44,12 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     loader.dataModules = {
         Module<Language::LanguageManager>(modules, "LanguageManager"),
         Module<TermsOfService::TermsOfServicesManager>(modules, "TermsOfServicesManager"),
+        Module<RateUs::RateUsManager>(modules, "RateUsManager"),
     };
     loader.actionModules = {
         Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
         Module<TermsOfService::TermsOfServicesActionManager>(modules, "TermsOfServicesActionManager"),
+        Module<RateUs::RateUsActionManager>(modules, "RateUsActionManager"),
     };
     loader.termsAccepted = [] {
         auto* terms = TermsOfService::TermsOfServicesManager::instance;

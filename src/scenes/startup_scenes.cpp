@@ -10,6 +10,7 @@
 #include "platform/render/render_system.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/build.h"
+#include "presentation/language/language_attachment.h"
 #include "scenes/module_lists.h"
 #include "scenes/terms_popup.h"
 #include "screens/popups/popup_template.h"
@@ -112,7 +113,11 @@ void BuildLoadedScreen(engine::Runtime& rt, engine::Scene& scene) {
     const auto pill = Sliced(rt, "UI/pill", 47);
     auto play = SlicedBox(canvas, "PlayButton", pill, kGreen).Anchor({0.5f, 0}).Size(560, 150).Pos(0, 139)
                     .Button([&manager] { manager.PlayButtonPressed(); });
-    play.Child("Label").Stretch().Text("PLAY", 64, Color::White()).Get<ui::Text>().SetBold(true);
+    auto playLabel = play.Child("Label").Stretch().Text("", 64, Color::White());
+    playLabel.Get<ui::Text>().SetBold(true);
+    auto& playText = playLabel.Add<Vantor::Language::LanguageAttachment>().Get<Vantor::Language::LanguageAttachment>();
+    playText.languageFile = "main_screen";
+    playText.languageKey = "loadedscreen.play";
     auto popups = ui::Build(canvas, "Popups").Stretch();
     manager.logoObject = engine::Ref<Element>(&logo.element());
     manager.buttonGameObject = engine::Ref<Element>(&play.element());

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/core/scene.h"
+
+namespace scenes {
+
+engine::Template RateUsPopup();
+
+}  // namespace scenes

@@ -1,0 +1,27 @@
+#include "screens/rate_us/rate_us_popup_manager.h"
+
+#include "presentation/analytics/firebase_analytics_manager.h"
+#include "screens/rate_us/rate_us_manager.h"
+
+namespace Vantor::RateUs {
+
+namespace {
+void Log(const char* event) {
+    if (auto* analytics = Firebase::FirebaseAnalyticsManager::instance) analytics->LogEvent(event, {});
+}
+}  // namespace
+
+void RateUsPopupManager::OkButtonPressed() {
+    if (popupManager && popupManager->closing()) return;  // one answer per popup
+    if (auto* rate = RateUsActionManager::instance) rate->RateApp();
+    Log("rate_us_answered_yes");
+    if (popupManager) popupManager->ClosePopup();
+}
+
+void RateUsPopupManager::CancelButtonPressed() {
+    if (popupManager && popupManager->closing()) return;
+    if (popupManager) popupManager->ClosePopup();
+    Log("rate_us_answered_later");
+}
+
+}  // namespace Vantor::RateUs
