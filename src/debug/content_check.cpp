@@ -474,8 +474,10 @@ private:
             if (rows[i].size() != width)
                 Bad(relative, RowName(i),
                     "has " + std::to_string(rows[i].size()) + " cells, want " + std::to_string(width));
-        // Short rows are padded so the checks below can read every column.
-        for (Row& row : rows) row.resize(std::max(row.size(), width));
+        // Short rows are padded so the checks below can read every column of any row.
+        size_t widest = width;
+        for (const Row& row : rows) widest = std::max(widest, row.size());
+        for (Row& row : rows) row.resize(widest);
         return rows;
     }
 
@@ -625,7 +627,7 @@ private:
         wordsRead_ = !rows.empty();
         if (rows.empty()) return;
         Row head;
-        for (const std::string& cell : rows[0]) head.push_back(Upper(cell));
+        for (size_t k = 0; k < 8; ++k) head.push_back(Upper(rows[0][k]));
         const Row want = {"ID", "EN", "ES", "FR", "DE", "IT", "PT", "EXTRA_LETTERS"};
         if (head != want) Bad(file, RowName(0), "the header is not id, EN, ES, FR, DE, IT, PT, extra_letters");
         for (size_t i = 1; i < rows.size(); ++i) {
@@ -1196,7 +1198,7 @@ private:
         const auto rows = Table(file, 10);
         if (rows.empty()) return;
         Row head;
-        for (size_t k = 4; k < rows[0].size(); ++k) head.push_back(Upper(rows[0][k]));
+        for (size_t k = 4; k < 10; ++k) head.push_back(Upper(rows[0][k]));
         if (head != Row(kLanguageCodes.begin(), kLanguageCodes.end()))
             Bad(file, RowName(0), "the word columns are not headed EN, ES, FR, DE, IT, PT");
         std::set<std::string> ids;
@@ -1242,7 +1244,7 @@ private:
             const auto rows = Table(file, 7);
             if (rows.empty()) continue;
             Row head;
-            for (size_t k = 1; k < rows[0].size(); ++k) head.push_back(Trimmed(rows[0][k], " \t\""));
+            for (size_t k = 1; k < 7; ++k) head.push_back(Trimmed(rows[0][k], " \t\""));
             if (head != Row(kLanguageNames.begin(), kLanguageNames.end()))
                 Bad(file, RowName(0), "the language columns are not English, Spanish, French, German, Italian, Portuguese");
 
