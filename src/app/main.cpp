@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "debug/content_check.h"
 #include "platform/host/game_host.h"
+#include "puzzle/level_tool/level_file_tool.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -20,6 +22,8 @@ struct CommandLine {
     std::string scene;
     std::string screenshots = "screenshots";
     std::optional<int64_t> frames;
+    std::optional<int> levelTool;  // --tool levels N
+    bool checkContent = false;
 };
 
 constexpr const char* kUsage = R"(usage: vantor [options]
@@ -33,6 +37,8 @@ constexpr const char* kUsage = R"(usage: vantor [options]
   --seed N               random seed
   --frames N             headless: stop after N frames
   --screenshots DIR      where scripts write screenshots (default ./screenshots)
+  --tool levels N        write the level files 1..N from their scene tables, then exit
+  --check-content        check every content file and cross-reference, then exit
 )";
 
 bool ParseInt(std::string_view s, int64_t& out) {
@@ -71,6 +77,10 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
         } else if (arg == "--safe-area" && (v = value()) && ParsePair(*v, ',', cl.host.safeTop, cl.host.safeBottom)) {
         } else if (arg == "--seed" && (v = value()) && ParseInt(*v, n)) cl.host.seed = static_cast<uint64_t>(n);
         else if (arg == "--frames" && (v = value()) && ParseInt(*v, n) && n >= 0) cl.frames = n;
+        else if (arg == "--check-content") cl.checkContent = true, cl.host.headless = true;
+        else if (arg == "--tool" && (v = value()) && *v == "levels" && (v = value()) && ParseInt(*v, n) && n >= 0 &&
+                 n <= 100000)
+            cl.levelTool = static_cast<int>(n), cl.host.headless = true;
         else {
             std::fprintf(stderr, "unknown or incomplete option: %s\n%s", argv[i], kUsage);
             return std::nullopt;
@@ -132,6 +142,12 @@ int main(int argc, char** argv) {
     if (!cl) return 2;
     // Without a display there is no window to open.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) cl->host.headless = true;
+
+    if (cl->checkContent || cl->levelTool) {
+        engine::GameHost tools({.headless = true, .dataDir = cl->host.dataDir, .nullRenderer = true,
+                                .openAudioDevice = false});
+        return cl->checkContent ? RunContentCheck(tools.runtime()) : RunLevelTool(tools.runtime(), *cl->levelTool);
+    }
 
     const std::string first = cl->scene.empty() ? scenes::kFirstScene : cl->scene;
     auto host = StartGame(cl->host, first);

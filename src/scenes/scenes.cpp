@@ -8,6 +8,7 @@ void RegisterRunnerTest(engine::Runtime& runtime);
 void RegisterShowcase(engine::Runtime& runtime);
 void RegisterPopupShowcase(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
+void RegisterLevelTool(engine::Runtime& runtime);
 
 const char* const kDemoScript = R"(# The headless demo: every screen there is, with a screenshot of each.
 wait 1s
@@ -36,6 +37,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterShowcase(runtime);
     RegisterPopupShowcase(runtime);
     RegisterStartup(runtime);
+    RegisterLevelTool(runtime);
 }
 
 }  // namespace scenes
