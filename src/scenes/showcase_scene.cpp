@@ -28,24 +28,13 @@ const Color kPaper = Color::Rgb(255, 248, 236);
 const Color kAccent = Color::Rgb(255, 153, 51);
 const Color kGreen = Color::Rgb(76, 175, 80);
 
-// A nine-sliced panel picture whose corners are `border` pixels.
-engine::SpritePtr Panel(engine::Runtime& rt, const char* path, float border) {
-    auto base = ui::CanvasSystem::Of(rt).LoadSprite(path);
-    if (!base) return nullptr;
-    auto sliced = std::make_shared<engine::Sprite>(*base);
-    for (float& b : sliced->border) b = border;
-    return sliced;
-}
-
 ui::Builder Label(Element& parent, const std::string& name, const std::string& text, int size, Color color,
                   engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter) {
     return ui::Build(parent, name).Stretch().Text(text, size, color, align);
 }
 
 ui::Builder PanelBox(Element& parent, const std::string& name, engine::SpritePtr panel, Color color) {
-    auto b = ui::Build(parent, name).Image(panel, color);
-    b.Get<ui::Image>().type = ui::Image::Type::Sliced;
-    return b;
+    return ui::Build(parent, name).Sliced(std::move(panel), color);
 }
 
 // Counts the button's clicks on its label and in the log.
@@ -143,8 +132,8 @@ void BuildInterface(engine::Runtime& rt, engine::Scene& scene) {
     Element& canvasRoot = scene.CreateRoot("ShowcaseCanvas");
     canvasRoot.rect().Stretch();
     canvasRoot.AddComponent<ui::Canvas>();
-    const auto panel = Panel(rt, "UI/panel", 32);
-    const auto pill = Panel(rt, "UI/pill", 47);
+    const auto panel = ui::SlicedSprite(rt, "UI/panel", 32);
+    const auto pill = ui::SlicedSprite(rt, "UI/pill", 47);
 
     // The lower part of the screen: a paper sheet with every widget.
     auto sheet = PanelBox(canvasRoot, "Sheet", panel, kPaper).Stretch(24, 24, 24, 12).Anchors({0, 0}, {1, 0.62f});

@@ -27,18 +27,8 @@ const Color kInk = Color::Rgb(52, 40, 86);
 const Color kPaper = Color::Rgb(255, 244, 226);
 const Color kGreen = Color::Rgb(76, 175, 80);
 
-engine::SpritePtr Sliced(engine::Runtime& rt, const char* path, float border) {
-    auto base = ui::CanvasSystem::Of(rt).LoadSprite(path);
-    if (!base) return nullptr;
-    auto sliced = std::make_shared<engine::Sprite>(*base);
-    for (float& b : sliced->border) b = border;
-    return sliced;
-}
-
 ui::Builder SlicedBox(Element& parent, const std::string& name, engine::SpritePtr sprite, Color color) {
-    auto b = ui::Build(parent, name).Image(std::move(sprite), color);
-    b.Get<ui::Image>().type = ui::Image::Type::Sliced;
-    return b;
+    return ui::Build(parent, name).Sliced(std::move(sprite), color);
 }
 
 // The paper background every start-up screen shares.
@@ -73,8 +63,8 @@ void BuildLoadingScreen(engine::Runtime& rt, engine::Scene& scene) {
 
     Element& canvas = ScreenCanvas(rt, scene, "LoadingCanvas");
     auto logo = Logo(canvas);
-    const auto pill = Sliced(rt, "UI/pill", 47);
-    const auto panel = Sliced(rt, "UI/panel", 32);
+    const auto pill = ui::SlicedSprite(rt, "UI/pill", 47);
+    const auto panel = ui::SlicedSprite(rt, "UI/panel", 32);
 
     auto loadingText = ui::Build(canvas, "LoadingText").Anchor({0.5f, 0}).Size(800, 70).Pos(0, 328)
                            .Text("", 44, kInk);
@@ -110,7 +100,7 @@ void BuildLoadedScreen(engine::Runtime& rt, engine::Scene& scene) {
     Element& canvas = ScreenCanvas(rt, scene, "LoadedCanvas");
     auto logo = Logo(canvas);
     auto& manager = canvas.AddComponent<Vantor::LoadedScreenManager>();
-    const auto pill = Sliced(rt, "UI/pill", 47);
+    const auto pill = ui::SlicedSprite(rt, "UI/pill", 47);
     auto play = SlicedBox(canvas, "PlayButton", pill, kGreen).Anchor({0.5f, 0}).Size(560, 150).Pos(0, 139)
                     .Button([&manager] { manager.PlayButtonPressed(); });
     auto playLabel = play.Child("Label").Stretch().Text("", 64, Color::White());

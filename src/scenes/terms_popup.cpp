@@ -14,13 +14,7 @@ using engine::Element;
 namespace ui = engine::ui;
 using namespace Vantor::TermsOfService;
 
-engine::SpritePtr SlicedPill(engine::Runtime& rt, const char* path) {
-    auto base = ui::CanvasSystem::Of(rt).LoadSprite(path);
-    if (!base) return nullptr;
-    auto sliced = std::make_shared<engine::Sprite>(*base);
-    for (float& b : sliced->border) b = 47;
-    return sliced;
-}
+engine::SpritePtr SlicedPill(engine::Runtime& rt, const char* path) { return ui::SlicedSprite(rt, path, 47); }
 
 void Paragraph(Element& parent, const char* code, TextType type, int size, float height) {
     auto b = ui::Build(parent, code).Size(0, height).Text("", size, kPopupInk);
@@ -78,8 +72,7 @@ engine::Template TermsPopup(std::function<std::string()> startFirstLevel) {
         const auto active = SlicedPill(rt, "UI/pill_green"), inactive = SlicedPill(rt, "UI/pill_grey");
         manager.activeButtonBgSprite = active;
         manager.inactiveButtonBgSprite = inactive;
-        auto bg = ui::Build(*p.panel, "AcceptButtonBg").Anchor({0.5f, 0}).Size(600, 140).Pos(0, 140).Image(inactive);
-        bg.Get<ui::Image>().type = ui::Image::Type::Sliced;
+        auto bg = ui::Build(*p.panel, "AcceptButtonBg").Anchor({0.5f, 0}).Size(600, 140).Pos(0, 140).Sliced(inactive);
         auto accept = ui::Build(bg, "AcceptButton").Stretch().Image("", Color::Clear())
                           .Button([&manager] { manager.AcceptButtonPressed(); });
         auto label = ui::Build(accept, "terms.accept").Stretch(20, 10, 20, 10).Text("", 50, Color::White());

@@ -97,13 +97,7 @@ bool Element::IsDescendantOf(const Element& ancestor) const {
 
 Element* Element::Find(std::string_view path) const {
     // The first name may be anywhere below; the rest of the path is exact from there.
-    const size_t slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (const auto& child : children_) {
-        if (child->name_ != head) continue;
-        if (slash == std::string_view::npos) return child.get();
-        if (Element* found = child->FindExact(path.substr(slash + 1))) return found;
-    }
+    if (Element* found = FindExact(path)) return found;
     for (const auto& child : children_)
         if (Element* found = child->Find(path)) return found;
     return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui/build.h"
 
+#include <memory>
+
 namespace engine::ui {
 
 Builder& Builder::Anchors(Vec2 min, Vec2 max) {
@@ -68,6 +70,20 @@ Builder& Builder::Sliced(const std::string& sprite, engine::Color color) {
     Image(sprite, color);
     Get<ui::Image>().type = ui::Image::Type::Sliced;
     return *this;
+}
+
+Builder& Builder::Sliced(SpritePtr sprite, engine::Color color) {
+    Image(std::move(sprite), color);
+    Get<ui::Image>().type = ui::Image::Type::Sliced;
+    return *this;
+}
+
+SpritePtr SlicedSprite(Runtime& runtime, const std::string& path, float border) {
+    auto base = CanvasSystem::Of(runtime).LoadSprite(path);
+    if (!base) return nullptr;
+    auto sliced = std::make_shared<Sprite>(*base);
+    for (float& b : sliced->border) b = border;
+    return sliced;
 }
 
 Builder& Builder::Text(std::string text, int size, engine::Color color, TextAnchor alignment) {

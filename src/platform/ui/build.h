@@ -43,6 +43,7 @@ public:
     Builder& Color(engine::Color color);  // of the element's graphic
     // A nine-sliced panel picture.
     Builder& Sliced(const std::string& sprite, engine::Color color = engine::Color::White());
+    Builder& Sliced(SpritePtr sprite, engine::Color color = engine::Color::White());
     Builder& Text(std::string text, int size = 36, engine::Color color = engine::Color::White(),
                   TextAnchor alignment = TextAnchor::MiddleCenter);
     Builder& Button(std::function<void()> onClick = {});
@@ -79,6 +80,10 @@ public:
 private:
     Element* e_;
 };
+
+// A picture of the resource folder nine-sliced with corners of `border` pixels on every side;
+// null when there is no such picture.
+SpritePtr SlicedSprite(Runtime& runtime, const std::string& path, float border);
 
 // A new interface element under `parent`.
 Builder Build(Element& parent, std::string name);

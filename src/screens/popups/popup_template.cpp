@@ -15,19 +15,10 @@ using engine::Vec2;
 
 namespace {
 
-// A picture of the resource folder nine-sliced with corners of `border` pixels.
-engine::SpritePtr SlicedSprite(engine::Runtime& runtime, const char* path, float border) {
-    auto base = ui::CanvasSystem::Of(runtime).LoadSprite(path);
-    if (!base) return nullptr;
-    auto sliced = std::make_shared<engine::Sprite>(*base);
-    for (float& b : sliced->border) b = border;
-    return sliced;
-}
+using ui::SlicedSprite;
 
 ui::Builder Sliced(Element& parent, std::string name, engine::SpritePtr sprite, Color color) {
-    auto b = ui::Build(parent, std::move(name)).Image(std::move(sprite), color);
-    b.Get<ui::Image>().type = ui::Image::Type::Sliced;
-    return b;
+    return ui::Build(parent, std::move(name)).Sliced(std::move(sprite), color);
 }
 
 // A label with a font style, and the style's look built in for runs without the styles file.
