@@ -5,6 +5,7 @@
 
 #include "platform/render/render_system.h"
 #include "platform/ui/build.h"
+#include "scenes/palette.h"
 #include "platform/ui/input_field.h"
 #include "puzzle/level_tool/levels_parser_scene_manager.h"
 
@@ -15,9 +16,6 @@ using engine::Color;
 using engine::Element;
 namespace ui = engine::ui;
 
-const Color kInk = Color::Rgb(52, 40, 86);
-const Color kPaper = Color::Rgb(240, 240, 236);
-const Color kGreen = Color::Rgb(76, 175, 80);
 
 void BuildLevelsParserScene(engine::Runtime& rt, engine::Scene& scene) {
     if (auto* render = rt.TryGet<engine::RenderSystem>()) render->clearColor = kPaper;

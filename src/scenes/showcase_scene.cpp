@@ -11,6 +11,7 @@
 #include "platform/tween/element_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/build.h"
+#include "scenes/palette.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
@@ -23,10 +24,8 @@ using engine::Element;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-const Color kInk = Color::Rgb(52, 40, 86);
-const Color kPaper = Color::Rgb(255, 248, 236);
-const Color kAccent = Color::Rgb(255, 153, 51);
-const Color kGreen = Color::Rgb(76, 175, 80);
+const Color kSheet = Color::Rgb(255, 248, 236);  // lighter than the screens' paper
+
 
 ui::Builder Label(Element& parent, const std::string& name, const std::string& text, int size, Color color,
                   engine::ui::TextAnchor align = engine::ui::TextAnchor::MiddleCenter) {
@@ -136,7 +135,7 @@ void BuildInterface(engine::Runtime& rt, engine::Scene& scene) {
     const auto pill = ui::SlicedSprite(rt, "UI/pill", 47);
 
     // The lower part of the screen: a paper sheet with every widget.
-    auto sheet = PanelBox(canvasRoot, "Sheet", panel, kPaper).Stretch(24, 24, 24, 12).Anchors({0, 0}, {1, 0.62f});
+    auto sheet = PanelBox(canvasRoot, "Sheet", panel, kSheet).Stretch(24, 24, 24, 12).Anchors({0, 0}, {1, 0.62f});
     auto& motion = sheet.element().AddComponent<ShowcaseMotion>();
     auto& meters = sheet.element().AddComponent<ShowcaseMeters>();
 

@@ -10,6 +10,7 @@
 #include "platform/render/render_system.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/build.h"
+#include "scenes/palette.h"
 #include "presentation/language/language_attachment.h"
 #include "scenes/module_lists.h"
 #include "scenes/terms_popup.h"
@@ -23,9 +24,6 @@ using engine::Color;
 using engine::Element;
 namespace ui = engine::ui;
 
-const Color kInk = Color::Rgb(52, 40, 86);
-const Color kPaper = Color::Rgb(255, 244, 226);
-const Color kGreen = Color::Rgb(76, 175, 80);
 
 ui::Builder SlicedBox(Element& parent, const std::string& name, engine::SpritePtr sprite, Color color) {
     return ui::Build(parent, name).Sliced(std::move(sprite), color);

@@ -168,29 +168,34 @@ void Element::NotifyComponent(Component& c, bool active) {
     }
 }
 
-static void Compose(const Element* e, Vec3& position, Vec2& scale, float& rotation) {
-    // World = parent world applied to local: scale, rotate, then translate.
-    position = e->transform().localPosition;
-    scale = {e->transform().localScale.x, e->transform().localScale.y};
-    rotation = e->transform().localRotation;
+namespace {
+struct WorldPose {
+    Vec3 position;
+    Vec2 scale;
+    float rotation;
+};
+
+// World = each parent's transform applied to the local one: scale, rotate, then translate.
+WorldPose Compose(const Element* e) {
+    WorldPose w{e->transform().localPosition, {e->transform().localScale.x, e->transform().localScale.y},
+                e->transform().localRotation};
     for (const Element* p = e->parent(); p; p = p->parent()) {
         const Transform& t = p->transform();
         const float rad = t.localRotation * 3.14159265358979f / 180.f;
         const float c = std::cos(rad), s = std::sin(rad);
-        const float x = position.x * t.localScale.x, y = position.y * t.localScale.y;
-        position = {x * c - y * s + t.localPosition.x, x * s + y * c + t.localPosition.y, position.z + t.localPosition.z};
-        scale = scale * Vec2{t.localScale.x, t.localScale.y};
-        rotation += t.localRotation;
+        const float x = w.position.x * t.localScale.x, y = w.position.y * t.localScale.y;
+        w.position = {x * c - y * s + t.localPosition.x, x * s + y * c + t.localPosition.y,
+                      w.position.z + t.localPosition.z};
+        w.scale = w.scale * Vec2{t.localScale.x, t.localScale.y};
+        w.rotation += t.localRotation;
     }
+    return w;
 }
+}  // namespace
 
-Vec3 Element::WorldPosition() const {
-    Vec3 position;
-    Vec2 scale;
-    float rotation;
-    Compose(this, position, scale, rotation);
-    return position;
-}
+Vec3 Element::WorldPosition() const { return Compose(this).position; }
+Vec2 Element::WorldScale() const { return Compose(this).scale; }
+float Element::WorldRotation() const { return Compose(this).rotation; }
 
 void Element::SetWorldPosition(Vec3 world) {
     const Element* p = parent();
@@ -198,31 +203,12 @@ void Element::SetWorldPosition(Vec3 world) {
         transform_.localPosition = world;
         return;
     }
-    Vec3 origin;
-    Vec2 scale;
-    float rotation;
-    Compose(p, origin, scale, rotation);
-    const float rad = -rotation * 3.14159265358979f / 180.f;
+    const WorldPose frame = Compose(p);
+    const float rad = -frame.rotation * 3.14159265358979f / 180.f;
     const float c = std::cos(rad), s = std::sin(rad);
-    const Vec3 d = world - origin;
+    const Vec3 d = world - frame.position;
     const float x = d.x * c - d.y * s, y = d.x * s + d.y * c;
-    transform_.localPosition = {scale.x != 0 ? x / scale.x : 0, scale.y != 0 ? y / scale.y : 0, d.z};
-}
-
-Vec2 Element::WorldScale() const {
-    Vec3 position;
-    Vec2 scale;
-    float rotation;
-    Compose(this, position, scale, rotation);
-    return scale;
-}
-
-float Element::WorldRotation() const {
-    Vec3 position;
-    Vec2 scale;
-    float rotation;
-    Compose(this, position, scale, rotation);
-    return rotation;
+    transform_.localPosition = {frame.scale.x != 0 ? x / frame.scale.x : 0, frame.scale.y != 0 ? y / frame.scale.y : 0, d.z};
 }
 
 RectTransform& Element::rect() {
