@@ -36,6 +36,10 @@ Element& ScreenCanvas(engine::Runtime& rt, engine::Scene& scene, const char* nam
     canvas.rect().Stretch();
     canvas.AddComponent<ui::Canvas>();
     ui::Build(canvas, "Background").Stretch().Image("", kPaper);
+    // A scene of the game fills the middle of the screen behind the logo and the button.
+    auto scenery = ui::Build(canvas, "Scenery").Anchors({0, 0.5f}, {1, 0.5f}).Size(0, 1080).Pos(0, -60)
+                       .Image("Backgrounds/bg_garden");
+    scenery.Get<ui::Image>().raycastTarget = false;
     return canvas;
 }
 
