@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "net/local_responders.h"
+#include "platform/net/http.h"
+#include "platform/net/udp.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(UdpExchange, SendsTheRequestAndReturnsTheAnswer) {
+    net_test::LocalUdpResponder server({1, 2, 3});
+    const auto answer = engine::UdpExchange("127.0.0.1", server.port(), {9, 8}, 1000ms);
+    EXPECT_EQ(answer, (std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_EQ(server.Received().size(), 1u);
+    EXPECT_EQ(server.Received()[0], (std::vector<uint8_t>{9, 8}));
+}
+
+TEST(UdpExchange, SilentServerTimesOut) {
+    net_test::LocalUdpResponder server({});
+    EXPECT_THROW(engine::UdpExchange("127.0.0.1", server.port(), {1}, 100ms), engine::NetError);
+}
+
+TEST(UdpExchange, UnresolvableHostThrows) {
+    // Refused before any lookup leaves the machine.
+    EXPECT_THROW(engine::UdpExchange("", 123, {1}, 100ms), engine::NetError);
+}
+
+TEST(ResolveIPv4, DottedAddressResolvesToItself) { EXPECT_EQ(engine::ResolveIPv4("127.0.0.1"), "127.0.0.1"); }
+
+TEST(HttpUrl, Parses) {
+    struct Case {
+        const char* url;
+        const char* host;
+        uint16_t port;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"http://example.test", "example.test", 80, "/"},
+        {"http://example.test:8080", "example.test", 8080, "/"},
+        {"http://127.0.0.1:99/json?fields=a,b", "127.0.0.1", 99, "/json?fields=a,b"},
+        {"http://h?x=1", "h", 80, "/?x=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto parsed = engine::HttpUrl::Parse(c.url);
+        EXPECT_EQ(parsed.host, c.host);
+        EXPECT_EQ(parsed.port, c.port);
+        EXPECT_EQ(parsed.target, c.target);
+    }
+}
+
+TEST(HttpUrl, RefusesWhatIsNotPlainHttp) {
+    for (const char* url : {"https://h/", "ftp://h", "http://", "http://h:0/", "http://h:70000", "http://h:x/"}) {
+        SCOPED_TRACE(url);
+        EXPECT_THROW(engine::HttpUrl::Parse(url), engine::NetError);
+    }
+}
+
+TEST(HttpGet, ReturnsStatusAndBody) {
+    struct Case {
+        int status;
+        const char* body;
+    };
+    for (const Case c : {Case{200, "{\"a\":1}"}, Case{404, "missing"}, Case{500, ""}}) {
+        SCOPED_TRACE(c.status);
+        net_test::LocalHttpResponder server(net_test::LocalHttpResponder::Answer(c.status, c.body));
+        const auto response = engine::HttpGet(server.Address() + "/json?x=1", 1000ms);
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+        EXPECT_EQ(response.Ok(), c.status == 200);
+        ASSERT_EQ(server.RequestLines().size(), 1u);
+        EXPECT_EQ(server.RequestLines()[0], "GET /json?x=1 HTTP/1.0");
+    }
+}
+
+TEST(HttpGet, GarbageAnswerIsNoAnswer) {
+    net_test::LocalHttpResponder server("hello there");
+    EXPECT_THROW(engine::HttpGet(server.Address() + "/", 1000ms), engine::NetError);
+}
+
+TEST(HttpGet, NobodyListeningThrows) {
+    uint16_t port = 0;
+    const int fd = net_test::BindLoopback(SOCK_STREAM, port);  // bound, never listening
+    EXPECT_THROW(engine::HttpGet("http://127.0.0.1:" + std::to_string(port) + "/", 500ms), engine::NetError);
+    ::close(fd);
+}
+
+}  // namespace
