@@ -84,6 +84,9 @@ constexpr Shape kShapes[] = {
 
 }  // namespace
 
+// A script waits at most this many frames (or seconds) at once: about eighteen days of game time.
+constexpr double kMaxFrames = 1e8;
+
 std::optional<Duration> ParseDuration(std::string_view text) {
     struct Unit {
         const char* suffix;
@@ -91,13 +94,13 @@ std::optional<Duration> ParseDuration(std::string_view text) {
     };
     if (text.ends_with("f")) {
         auto n = ParseNumber(text.substr(0, text.size() - 1));
-        if (!n || *n < 0) return std::nullopt;
+        if (!n || !(*n >= 0 && *n <= kMaxFrames)) return std::nullopt;  // also refuses NaN
         return Duration{0, static_cast<int>(*n)};
     }
     for (const Unit& u : {Unit{"ms", 0.001}, Unit{"s", 1}, Unit{"m", 60}, Unit{"h", 3600}, Unit{"d", 86400}}) {
         if (!text.ends_with(u.suffix)) continue;
         auto n = ParseNumber(text.substr(0, text.size() - std::char_traits<char>::length(u.suffix)));
-        if (!n) return std::nullopt;
+        if (!n || !std::isfinite(*n) || std::abs(*n * u.seconds) > kMaxFrames) return std::nullopt;
         return Duration{*n * u.seconds, -1};
     }
     return std::nullopt;

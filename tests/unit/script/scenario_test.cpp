@@ -165,4 +165,7 @@ TEST(ScenarioParse, Durations) {
     }
     EXPECT_FALSE(engine::ParseDuration("soon"));
     EXPECT_FALSE(engine::ParseDuration("-3f"));
+    EXPECT_FALSE(engine::ParseDuration("1e300f"));  // found by the fuzzer: no int holds it
+    EXPECT_FALSE(engine::ParseDuration("nanf"));
+    EXPECT_FALSE(engine::ParseDuration("infs"));
 }
