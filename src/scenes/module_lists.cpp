@@ -3,6 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "economy/currency/currencies_actions_connector.h"
+#include "economy/currency/currency_manager.h"
+#include "economy/items/item_actions_manager.h"
+#include "economy/items/item_manager.h"
+#include "economy/items/items_actions_connector.h"
 #include "framework/facebook/facebook_manager.h"
 #include "framework/firebase/firebase_auth_manager.h"
 #include "framework/firebase/firebase_core_manager.h"
@@ -31,6 +36,8 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     using namespace Vantor;
     modules.AddComponent<VantorMetagame>();
     modules.AddChild("KeldraEvents").AddComponent<KeldraEventsManager>();
+    modules.AddChild("CurrenciesActionsConnector").AddComponent<Currency::CurrenciesActionsConnector>();
+    modules.AddChild("ItemsActionsConnector").AddComponent<Item::ItemsActionsConnector>();
 
     loader.firebaseCoreModule = Module<Firebase::FirebaseCoreManager>(modules, "FirebaseCore");
     loader.firebaseAuthModule = Module<Firebase::FirebaseAuthManager>(modules, "FirebaseAuth");
@@ -45,11 +52,14 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
         Module<Language::LanguageManager>(modules, "LanguageManager"),
         Module<TermsOfService::TermsOfServicesManager>(modules, "TermsOfServicesManager"),
         Module<RateUs::RateUsManager>(modules, "RateUsManager"),
+        Module<Currency::CurrencyManager>(modules, "CurrencyManager"),
+        Module<Item::ItemManager>(modules, "ItemManager"),
     };
     loader.actionModules = {
         Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
         Module<TermsOfService::TermsOfServicesActionManager>(modules, "TermsOfServicesActionManager"),
         Module<RateUs::RateUsActionManager>(modules, "RateUsActionManager"),
+        Module<Item::ItemActionsManager>(modules, "ItemActionsManager"),
     };
     loader.termsAccepted = [] {
         auto* terms = TermsOfService::TermsOfServicesManager::instance;
