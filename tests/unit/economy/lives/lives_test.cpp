@@ -6,6 +6,7 @@
 #include "economy/lives/level_lives_actions_connector.h"
 #include "economy/lives/lives_action_manager.h"
 #include "economy/lives/lives_manager.h"
+#include "economy/lives/next_life_countdown.h"
 #include "framework/time/server_time_manager.h"
 #include "framework/time/time_fixture.h"
 #include "platform/json/json.h"
@@ -276,6 +277,43 @@ TEST_F(LivesTest, CachedUnlimitedTimeAppliesAfterInitWhenServerTimeIsThere) {
     rules.Init();
     EXPECT_EQ(lives.Lives.UnlimitedLivesTimeOnCache, 0);
     EXPECT_TRUE(lives.Lives.HasUnlimitedLives);
+}
+
+}  // namespace
+
+namespace {
+
+using Vantor::Lives::NextLifeCountdown;
+
+TEST(NextLifeCountdownText, Formats) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{125.4f, "02:05"}, Case{4, "00:04"}, Case{700, "11:40"}, Case{0, "00:00"},
+                         Case{-3, "00:00"}, Case{3599.9f, "59:59"}, Case{6000, "100:00"}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(NextLifeCountdown::CountdownText(c.seconds), c.text);
+    }
+}
+
+TEST_F(LivesTest, CountdownRunsOnTheFixedStepAndRegeneratesAtTheEnd) {
+    Start();
+    SetRecord({0, Now() + 3 * ticks::kPerSecond + 4 * ticks::kPerSecond / 10, false, 0, 0});
+    auto& countdown = AddModule<NextLifeCountdown>("Countdown");
+    std::vector<std::string> shown;
+    int elapsed = 0;
+    auto redrawSub = countdown.Redraw.Subscribe([&](const std::string& text) { shown.push_back(text); });
+    auto elapsedSub = countdown.Elapsed.Subscribe([&] { ++elapsed; });
+    countdown.Restart();
+    ASSERT_EQ(shown, std::vector<std::string>{"00:04"});  // 3.4 s, truncated, plus one
+
+    rt.RunFrames(55, 0.02f);  // a little over a second of fixed steps
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(elapsed, 0);
+    ASSERT_TRUE(rt.RunUntil([&] { return elapsed > 0; }, 400, 0.02f));
+    EXPECT_EQ(shown.back(), "00:00");
+    EXPECT_GE(data->Lives.Lives, 1);  // the device clock moved with the frames
 }
 
 }  // namespace
