@@ -108,6 +108,17 @@ TEST_F(ServerTimeTest, ExchangeWithLocalServerSetsTheOffset) {
     EXPECT_EQ(server.Received()[0], Vantor::Time::ntp::ClientRequest());
 }
 
+TEST_F(ServerTimeTest, WithoutInstalledServicesTheAppDataSettingsAreUsed) {
+    const int64_t serverNow = rt.deviceClock().UtcNow() + ticks::kPerDay;
+    net_test::LocalUdpResponder server(NtpAnswer(NtpSeconds(serverNow)));
+    DataFile("net_services.json", R"({"ntp":{"host":"127.0.0.1","port":)" + std::to_string(server.port()) + "}}");
+    auto& module = Start();
+    ASSERT_TRUE(Settled(module));
+    EXPECT_TRUE(module.ServerTimeAvailable());
+    EXPECT_EQ(module.ticksDiff + utcAtObtained, serverNow);
+    EXPECT_EQ(server.Received().size(), 1u);
+}
+
 TEST_F(ServerTimeTest, UntrustedAnswersFromLocalServerFailTheExchange) {
     const uint32_t seconds = NtpSeconds(rt.deviceClock().UtcNow() + ticks::kPerHour);
     struct Case {
