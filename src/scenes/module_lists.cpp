@@ -8,6 +8,9 @@
 #include "economy/items/item_actions_manager.h"
 #include "economy/items/item_manager.h"
 #include "economy/items/items_actions_connector.h"
+#include "economy/lives/level_lives_actions_connector.h"
+#include "economy/lives/lives_action_manager.h"
+#include "economy/lives/lives_manager.h"
 #include "framework/facebook/facebook_manager.h"
 #include "framework/firebase/firebase_auth_manager.h"
 #include "framework/firebase/firebase_core_manager.h"
@@ -16,6 +19,8 @@
 #include "framework/module/module_lists.h"
 #include "framework/module/vantor_metagame.h"
 #include "framework/module/vantor_modules_loader.h"
+#include "framework/time/location_manager.h"
+#include "framework/time/server_time_manager.h"
 #include "presentation/analytics/firebase_analytics_manager.h"
 #include "presentation/analytics/keldra_events_manager.h"
 #include "presentation/language/language_action_manager.h"
@@ -38,6 +43,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     modules.AddChild("KeldraEvents").AddComponent<KeldraEventsManager>();
     modules.AddChild("CurrenciesActionsConnector").AddComponent<Currency::CurrenciesActionsConnector>();
     modules.AddChild("ItemsActionsConnector").AddComponent<Item::ItemsActionsConnector>();
+    modules.AddChild("LevelLivesActionsConnector").AddComponent<Lives::LevelLivesActionsConnector>();
 
     loader.firebaseCoreModule = Module<Firebase::FirebaseCoreManager>(modules, "FirebaseCore");
     loader.firebaseAuthModule = Module<Firebase::FirebaseAuthManager>(modules, "FirebaseAuth");
@@ -49,17 +55,22 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     };
     loader.facebookModule = Module<FacebookManager>(modules, "Facebook");
     loader.dataModules = {
+        // Server time first: lives and every timer read it.
+        Module<Time::ServerTimeManager>(modules, "ServerTimeManager"),
+        Module<Location::LocationManager>(modules, "LocationManager"),
         Module<Language::LanguageManager>(modules, "LanguageManager"),
         Module<TermsOfService::TermsOfServicesManager>(modules, "TermsOfServicesManager"),
         Module<RateUs::RateUsManager>(modules, "RateUsManager"),
         Module<Currency::CurrencyManager>(modules, "CurrencyManager"),
         Module<Item::ItemManager>(modules, "ItemManager"),
+        Module<Lives::LivesManager>(modules, "LivesManager"),
     };
     loader.actionModules = {
         Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
         Module<TermsOfService::TermsOfServicesActionManager>(modules, "TermsOfServicesActionManager"),
         Module<RateUs::RateUsActionManager>(modules, "RateUsActionManager"),
         Module<Item::ItemActionsManager>(modules, "ItemActionsManager"),
+        Module<Lives::LivesActionManager>(modules, "LivesActionManager"),
     };
     loader.termsAccepted = [] {
         auto* terms = TermsOfService::TermsOfServicesManager::instance;

@@ -15,6 +15,7 @@
 #include "platform/services/analytics_services.h"
 #include "platform/services/browser.h"
 #include "platform/services/local_services.h"
+#include "platform/services/local_time_location.h"
 #include "platform/services/startup_sdks.h"
 #include "platform/storage/sqlite_settings_store.h"
 #include "platform/tween/tween.h"
@@ -47,6 +48,7 @@ GameHost::GameHost(HostOptions options) : options_(std::move(options)) {
     // The phone's outside services, as local stand-ins (app data folder's services.json says
     // which of them fail, answer late or are unavailable).
     InstallLocalServices(rt);
+    InstallTimeLocationForRun(rt, folders);
     rt.Alias<AnalyticsService>(rt.Provide(std::make_unique<LocalAnalytics>(folders.AppData() / "analytics_events.jsonl")));
     rt.Alias<PublisherKit>(rt.Provide(std::make_unique<LocalPublisherKit>()));
     rt.Alias<StartupSdks>(rt.Provide(std::make_unique<LocalStartupSdks>()));
