@@ -149,6 +149,14 @@ int main(int argc, char** argv) {
         return cl->checkContent ? RunContentCheck(tools.runtime()) : RunLevelTool(tools.runtime(), *cl->levelTool);
     }
 
+    // No window and nothing asked: the demo shows every screen, as a new player sees them,
+    // without touching the player's own saved game.
+    const bool demo = cl->host.headless && cl->script.empty() && !cl->frames;
+    if (demo && !cl->host.dataDir) {
+        cl->host.dataDir = std::filesystem::temp_directory_path() / "vantor-demo";
+        cl->host.freshData = true;
+    }
+
     const std::string first = cl->scene.empty() ? scenes::kFirstScene : cl->scene;
     auto host = StartGame(cl->host, first);
     if (!host) return 2;
@@ -161,8 +169,7 @@ int main(int argc, char** argv) {
         }
         return PlayScript(host, *cl, first, cl->script, *text, false);
     }
-    if (cl->host.headless && !cl->frames) {
-        // No window and nothing asked: show what the game has, screen by screen.
+    if (demo) {
         std::printf("No display: playing the headless demo; screenshots go to %s\n",
                     std::filesystem::absolute(cl->screenshots).c_str());
         return PlayScript(host, *cl, first, "demo", scenes::kDemoScript, true);

@@ -18,8 +18,9 @@ wait 2s
 screenshot loading_screen.png
 wait until scene LoadedScreen within 30s
 wait 1s
-screenshot loaded_screen.png
-tap PlayButton
+screenshot terms_popup.png
+tap AcceptToggle
+tap AcceptButton
 wait until scene GameScreen within 10s
 wait 1s
 screenshot game_screen.png
