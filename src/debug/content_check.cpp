@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "economy/currency/currencies_default_param_file.h"
+#include "economy/items/items_default_param_file.h"
 #include "framework/params/remote_config_params.h"
 #include "framework/params/vantor_editor_prefs.h"
 #include "levels/level_records.h"
@@ -127,24 +129,9 @@ constexpr struct {
 // ---- The parts of the parameter files the check follows, with the game's field names and
 // types, so a value of the wrong type is found the way the game would trip on it.
 
-struct CurrencyParam {
-    std::string id, icon, shopScreenIcon;
-};
-ENGINE_JSON_RECORD(CurrencyParam, id, icon, shopScreenIcon)
-struct CurrenciesFile {
-    std::vector<CurrencyParam> defaultParams;
-};
-ENGINE_JSON_RECORD(CurrenciesFile, defaultParams)
-
-struct ItemParam {
-    std::string id, icon, shopScreenIcon, purchasePopupIcon, type, currencyValue;
-};
-ENGINE_JSON_RECORD(ItemParam, id, icon, shopScreenIcon, purchasePopupIcon, type, currencyValue)
-struct ItemsFile {
-    std::vector<std::string> itemTypes;
-    std::vector<ItemParam> items;
-};
-ENGINE_JSON_RECORD(ItemsFile, itemTypes, items)
+// The catalogues are read with the game's own records.
+using CurrenciesFile = Vantor::Currency::CurrenciesDefaultParamFile;
+using ItemsFile = Vantor::Item::ItemsDefaultParamFile;
 
 struct RewardItemParam {
     int type = 0;
