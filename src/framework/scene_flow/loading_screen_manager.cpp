@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/params/vantor_editor_prefs.h"
+#include "framework/params/remote_config_params.h"
 #include "framework/params/vantor_streaming_assets_helper.h"
 #include "platform/json/json.h"
 #include "platform/services/device_info.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_tweens.h"
 #include "presentation/csv/csv_serializer.h"
-#include "presentation/language/language.h"
+#include "presentation/language/language_manager.h"
 
 namespace Vantor {
 
@@ -67,24 +67,17 @@ void LoadingScreenManager::OnDestroy() { seq.Kill(); }
 void LoadingScreenManager::ChooseLanguage() {
     LanguagesDefaultParamFile params;
     try {
-        auto text = VantorStreamingAssetsHelper::readStreamingAssetFileData("Vantor/languages_params.json");
-        if (!text) throw std::runtime_error("Vantor/languages_params.json could not be read");
+        const std::string file(RemoteConfigParams::file_languages_params);
+        auto text = VantorStreamingAssetsHelper::readStreamingAssetFileData(file);
+        if (!text) throw std::runtime_error(file + " could not be read");
         params = engine::FromJson<LanguagesDefaultParamFile>(*text);
     } catch (const std::exception& e) {
         engine::LogWarning(e.what());
         params = LanguagesDefaultParamFile{};  // no languages offered, English by default
     }
-    std::optional<Language::Language> chosen;
-    auto* store = runtime().TryGet<engine::SettingsStore>();
-    if (store && store->HasKey(VantorEditorPrefs::languages_key_curr_language))
-        chosen = Language::LanguageNumbered(store->GetInt(VantorEditorPrefs::languages_key_curr_language, -1));
-    if (!chosen) {
-        auto* device = runtime().TryGet<engine::DeviceInfo>();
-        auto system = device ? Language::LanguageNamed(device->SystemLanguage()) : std::nullopt;
-        const auto& offered = params.availableLanguages;
-        if (system && std::find(offered.begin(), offered.end(), *system) != offered.end()) chosen = system;
-    }
-    currLanguage = std::string(Language::NameOf(chosen.value_or(params.defaultLanguage)));
+    const auto chosen = Language::ChooseLanguage(runtime().TryGet<engine::SettingsStore>(),
+                                                 runtime().TryGet<engine::DeviceInfo>(), params);
+    currLanguage = std::string(Language::NameOf(chosen));
 }
 
 std::optional<std::string> LoadingScreenManager::GetText(const std::string& key, const std::string& language) const {

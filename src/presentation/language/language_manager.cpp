@@ -25,18 +25,23 @@ void LanguageManager::Init() {
     ReportInitialized();
 }
 
-Language LanguageManager::CurrentLanguage() const {
+Language ChooseLanguage(const engine::SettingsStore* store, const engine::DeviceInfo* device,
+                        const LanguagesDefaultParamFile& params) {
     const auto key = VantorEditorPrefs::languages_key_curr_language;
-    if (auto* store = runtime().TryGet<engine::SettingsStore>(); store && store->HasKey(key)) {
+    if (store && store->HasKey(key)) {
         // A number that is no language (an older or a broken store) counts as no choice.
         if (auto chosen = LanguageNumbered(store->GetInt(key, -1))) return *chosen;
     }
-    auto* device = runtime().TryGet<engine::DeviceInfo>();
     auto language = device ? LanguageNamed(device->SystemLanguage()) : std::nullopt;
-    if (!language) return LanguageParams.defaultLanguage;
-    const auto& offered = LanguageParams.availableLanguages;
-    if (std::find(offered.begin(), offered.end(), *language) == offered.end()) return LanguageParams.defaultLanguage;
+    if (!language) return params.defaultLanguage;
+    const auto& offered = params.availableLanguages;
+    if (std::find(offered.begin(), offered.end(), *language) == offered.end()) return params.defaultLanguage;
     return *language;
+}
+
+Language LanguageManager::CurrentLanguage() const {
+    return ChooseLanguage(runtime().TryGet<engine::SettingsStore>(), runtime().TryGet<engine::DeviceInfo>(),
+                          LanguageParams);
 }
 
 void LanguageManager::SetCurrentLanguage(Language language) {

@@ -6,7 +6,16 @@
 #include "framework/module/vantor_module.h"
 #include "presentation/language/language.h"
 
+namespace engine {
+class DeviceInfo;
+class SettingsStore;
+}  // namespace engine
+
 namespace Vantor::Language {
+
+// The stored choice, else the device language when `params` offers it, else the default.
+Language ChooseLanguage(const engine::SettingsStore* store, const engine::DeviceInfo* device,
+                        const LanguagesDefaultParamFile& params);
 
 // The languages parameters and the player's choice of language.
 class LanguageManager : public VantorModule {
