@@ -30,7 +30,7 @@ void LoadedScreenManager::Start() {
     if (!termsAccepted || termsAccepted()) return;
     if (engine::Element* parent = popupParent.get(); parent && showTermsPopup) showTermsPopup(*parent);
     if (engine::Element* button = buttonGameObject.get()) button->SetActive(false);
-    if (auto* analytics = Firebase::FirebaseAnalyticsManager::instance) analytics->LogEvent("privacy_policy_shown", {});
+    Firebase::FirebaseAnalyticsManager::Log("privacy_policy_shown");
 }
 
 void LoadedScreenManager::PlayButtonPressed() {

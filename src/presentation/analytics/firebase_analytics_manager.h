@@ -40,6 +40,10 @@ public:
 
     void Init() override;
     void LogEvent(const std::string& eventId, const ParamsDict& paramsDict);
+    // Through the shared instance, for callers with nothing to do when there is none.
+    static void Log(const std::string& eventId, const ParamsDict& paramsDict = {}) {
+        if (instance) instance->LogEvent(eventId, paramsDict);
+    }
 
 protected:
     void Awake() override;

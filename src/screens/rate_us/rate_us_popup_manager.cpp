@@ -5,23 +5,17 @@
 
 namespace Vantor::RateUs {
 
-namespace {
-void Log(const char* event) {
-    if (auto* analytics = Firebase::FirebaseAnalyticsManager::instance) analytics->LogEvent(event, {});
-}
-}  // namespace
-
 void RateUsPopupManager::OkButtonPressed() {
     if (popupManager && popupManager->closing()) return;  // one answer per popup
     if (auto* rate = RateUsActionManager::instance) rate->RateApp();
-    Log("rate_us_answered_yes");
+    Firebase::FirebaseAnalyticsManager::Log("rate_us_answered_yes");
     if (popupManager) popupManager->ClosePopup();
 }
 
 void RateUsPopupManager::CancelButtonPressed() {
     if (popupManager && popupManager->closing()) return;
     if (popupManager) popupManager->ClosePopup();
-    Log("rate_us_answered_later");
+    Firebase::FirebaseAnalyticsManager::Log("rate_us_answered_later");
 }
 
 }  // namespace Vantor::RateUs

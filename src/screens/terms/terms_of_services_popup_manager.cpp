@@ -10,9 +10,6 @@
 namespace Vantor::TermsOfService {
 
 namespace {
-void Log(const char* event) {
-    if (auto* analytics = Firebase::FirebaseAnalyticsManager::instance) analytics->LogEvent(event, {});
-}
 
 void Open(engine::Runtime& rt, std::string engine::AppLinks::*page) {
     auto* browser = rt.TryGet<engine::Browser>();
@@ -49,7 +46,7 @@ void TermsOfServicesPopupManager::ToggleValueChanged() {
     const bool on = acceptToggle && acceptToggle->isOn();
     if (auto* button = acceptButton.get()) button->SetInteractable(on);
     ShowButtonBackground(on);
-    if (on) Log("privacy_policy_agreed");
+    if (on) Firebase::FirebaseAnalyticsManager::Log("privacy_policy_agreed");
 }
 
 void TermsOfServicesPopupManager::AcceptButtonPressed() {
@@ -57,7 +54,7 @@ void TermsOfServicesPopupManager::AcceptButtonPressed() {
     if (accepted_) return;
     accepted_ = true;
     if (auto* terms = TermsOfServicesManager::instance) terms->SetTermsAccepted(true);
-    Log("privacy_policy_accepted");
+    Firebase::FirebaseAnalyticsManager::Log("privacy_policy_accepted");
     const std::string scene = startFirstLevel ? startFirstLevel() : "GameScreen";
     runtime().LoadScene(scene);
 }
