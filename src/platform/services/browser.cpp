@@ -44,4 +44,12 @@ AppLinks AppLinks::Load(const Folders& folders) {
     return links;
 }
 
+void OpenAppLink(Runtime& runtime, std::string (*page)(const AppLinks&)) {
+    auto* browser = runtime.TryGet<Browser>();
+    auto* folders = runtime.TryGet<Folders>();
+    if (!browser || !folders) return;
+    const std::string url = page(AppLinks::Load(*folders));
+    if (!url.empty()) browser->OpenURL(url);
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/files/folders.h"
 
 namespace engine {
@@ -34,6 +35,10 @@ struct AppLinks {
     std::string storeAppPageUrl;  // followed by the app's package identifier
     std::string packageIdentifier;
     static AppLinks Load(const Folders& folders);
+    std::string StorePage() const { return storeAppPageUrl.empty() ? "" : storeAppPageUrl + packageIdentifier; }
 };
+
+// Opens one of the game's pages in the runtime's browser; nothing when the page is not set.
+void OpenAppLink(Runtime& runtime, std::string (*page)(const AppLinks&));
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "framework/params/data_default_params_helper.h"
 #include "framework/params/vantor_editor_prefs.h"
-#include "platform/files/folders.h"
 #include "platform/services/browser.h"
 #include "platform/storage/settings_store.h"
 
@@ -82,12 +81,7 @@ void RateUsActionManager::RequestRatePopup() {
 
 void RateUsActionManager::RateApp() {
     // The desktop build opens the store page too: it is the same page a phone would open.
-    auto* browser = runtime().TryGet<engine::Browser>();
-    auto* folders = runtime().TryGet<engine::Folders>();
-    if (browser && folders) {
-        const auto links = engine::AppLinks::Load(*folders);
-        if (!links.storeAppPageUrl.empty()) browser->OpenURL(links.storeAppPageUrl + links.packageIdentifier);
-    }
+    engine::OpenAppLink(runtime(), [](const engine::AppLinks& l) { return l.StorePage(); });
     if (RateUsManager* data = RateUsManager::instance) {
         data->RateUs.AppRated = true;
         data->Save();

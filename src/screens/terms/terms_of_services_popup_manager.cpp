@@ -1,6 +1,5 @@
 #include "screens/terms/terms_of_services_popup_manager.h"
 
-#include "platform/files/folders.h"
 #include "platform/services/browser.h"
 #include "platform/ui/image.h"
 #include "presentation/analytics/firebase_analytics_manager.h"
@@ -9,19 +8,12 @@
 
 namespace Vantor::TermsOfService {
 
-namespace {
-
-void Open(engine::Runtime& rt, std::string engine::AppLinks::*page) {
-    auto* browser = rt.TryGet<engine::Browser>();
-    auto* folders = rt.TryGet<engine::Folders>();
-    if (!browser || !folders) return;
-    const std::string url = engine::AppLinks::Load(*folders).*page;
-    if (!url.empty()) browser->OpenURL(url);
+void OpenPrivacyPolicy(engine::Runtime& rt) {
+    engine::OpenAppLink(rt, [](const engine::AppLinks& l) { return l.privacyPolicyUrl; });
 }
-}  // namespace
-
-void OpenPrivacyPolicy(engine::Runtime& rt) { Open(rt, &engine::AppLinks::privacyPolicyUrl); }
-void OpenTermsOfUse(engine::Runtime& rt) { Open(rt, &engine::AppLinks::termsOfUseUrl); }
+void OpenTermsOfUse(engine::Runtime& rt) {
+    engine::OpenAppLink(rt, [](const engine::AppLinks& l) { return l.termsOfUseUrl; });
+}
 
 void TermsOfServicesPopupManager::Awake() {
     if (auto* button = acceptButton.get()) button->SetInteractable(false);
