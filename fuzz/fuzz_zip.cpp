@@ -5,45 +5,47 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/zip/zip.h"
 
 namespace {
 
-// One file per fuzzing process, rewritten for every input and removed at exit.
-const std::filesystem::path& InputFile() {
-    static const std::filesystem::path path = [] {
-        auto p =
-            std::filesystem::temp_directory_path() / ("vantor-fuzz-zip-" + std::to_string(getpid()) + ".zip");
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove(InputFile(), ec);
-        });
-        return p;
+// One temporary file per process, unlinked at once so that nothing is left behind when the
+// fuzzer stops; the reader opens it again through /proc.
+int InputFd() {
+    static const int fd = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-fuzz-zip-XXXXXX").string();
+        int made = mkstemp(pattern.data());
+        if (made < 0) std::abort();
+        unlink(pattern.c_str());
+        return made;
     }();
-    return path;
+    return fd;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(InputFile(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const int fd = InputFd();
+    if (ftruncate(fd, 0) != 0) std::abort();
+    for (size_t done = 0; done < size;) {
+        ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0) std::abort();
+        done += static_cast<size_t>(n);
     }
+    constexpr uint64_t kCap = 1 << 20;
     try {
-        engine::zip::ZipReader reader(InputFile());
+        engine::zip::ZipReader reader("/proc/self/fd/" + std::to_string(fd));
         for (const auto& entry : reader.entries()) {
             uint64_t produced = 0;
             try {
                 reader.Extract(
-                    entry, [&produced](const char*, size_t n) { produced += n; }, 1 << 20);
+                    entry, [&produced](const char*, size_t n) { produced += n; }, kCap);
             } catch (const engine::zip::ZipError&) {
                 // The other entries may still be fine.
             }
-            if (produced > (1 << 20)) std::abort();
+            if (produced > kCap) std::abort();
         }
     } catch (const engine::zip::ZipError&) {
     }
