@@ -4,11 +4,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/module/vantor_module.h"
 #include "levels/level_records.h"
 #include "levels/levels_default_param_file.h"
 #include "platform/core/event.h"
+#include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/render/sprite.h"
 
@@ -61,9 +64,29 @@ public:
     void LevelFailed(float timeSeconds, int64_t score, engine::Element* levelFailedPopupParent,
                      const std::string& popupSortingLayer, int popupSortingOrder);
 
+    // How long start-up waits for a level pack download, in real seconds.
+    static constexpr double kLevelPackTimeoutSeconds = 15;
+    // Caps of what a level pack may unpack to, per file and in all.
+    static constexpr uint64_t kMaxLevelFileBytes = 4ull << 20;
+    static constexpr uint64_t kMaxLevelPackBytes = 64ull << 20;
+
+    // A zip entry the pack may install: "level_" + decimal digits + ".json", with no folder.
+    static bool IsLevelFileName(std::string_view name);
+
 protected:
     void Awake() override { ClaimInstance(instance); }
     void OnDestroy() override { ReleaseInstance(instance); }
+
+private:
+    void OnLevelPackDownloaded(int32_t version, bool ok);
+    // Unzips the downloaded pack beside the installed files and swaps it in only when whole.
+    void InstallLevelPack(int32_t version);
+    engine::Routine LevelPackTimeout();
+    void FinishInit();
+    void PayReward(const RewardItemParam& reward) const;
+
+    bool refreshing_ = false;
+    engine::RoutineId timeout_ = 0;
 };
 
 // The reward set that a completion pays, by the rules of the condition types; null when none

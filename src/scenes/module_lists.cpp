@@ -21,11 +21,16 @@
 #include "framework/module/vantor_modules_loader.h"
 #include "framework/time/location_manager.h"
 #include "framework/time/server_time_manager.h"
+#include "levels/level_actions_manager.h"
+#include "levels/level_firebase_actions_connector.h"
+#include "levels/level_manager.h"
+#include "monetization/rewarded_videos/rewarded_videos_action_manager.h"
 #include "presentation/analytics/firebase_analytics_manager.h"
 #include "presentation/analytics/keldra_events_manager.h"
 #include "presentation/language/language_action_manager.h"
 #include "presentation/language/language_manager.h"
 #include "screens/rate_us/rate_us_manager.h"
+#include "scenes/level_complete_popup.h"
 #include "screens/terms/terms_of_services_manager.h"
 
 namespace scenes {
@@ -44,6 +49,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     modules.AddChild("CurrenciesActionsConnector").AddComponent<Currency::CurrenciesActionsConnector>();
     modules.AddChild("ItemsActionsConnector").AddComponent<Item::ItemsActionsConnector>();
     modules.AddChild("LevelLivesActionsConnector").AddComponent<Lives::LevelLivesActionsConnector>();
+    modules.AddChild("LevelFirebaseActionsConnector").AddComponent<Level::LevelFirebaseActionsConnector>();
 
     loader.firebaseCoreModule = Module<Firebase::FirebaseCoreManager>(modules, "FirebaseCore");
     loader.firebaseAuthModule = Module<Firebase::FirebaseAuthManager>(modules, "FirebaseAuth");
@@ -64,13 +70,18 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
         Module<Currency::CurrencyManager>(modules, "CurrencyManager"),
         Module<Item::ItemManager>(modules, "ItemManager"),
         Module<Lives::LivesManager>(modules, "LivesManager"),
+        Module<Level::LevelManager>(modules, "LevelManager"),
     };
+    auto levelActions = Module<Level::LevelActionsManager>(modules, "LevelActionsManager");
+    static_cast<Level::LevelActionsManager*>(levelActions.get())->levelCompletePopupPrefab = LevelCompletePopup();
     loader.actionModules = {
         Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
         Module<TermsOfService::TermsOfServicesActionManager>(modules, "TermsOfServicesActionManager"),
         Module<RateUs::RateUsActionManager>(modules, "RateUsActionManager"),
         Module<Item::ItemActionsManager>(modules, "ItemActionsManager"),
         Module<Lives::LivesActionManager>(modules, "LivesActionManager"),
+        levelActions,
+        Module<RewardedVideos::RewardedVideosActionManager>(modules, "RewardedVideosActionManager"),
     };
     loader.termsAccepted = [] {
         auto* terms = TermsOfService::TermsOfServicesManager::instance;

@@ -7,12 +7,18 @@
 namespace Vantor::Lives {
 
 // Ties lives to the level flow: a level start takes a life, a completed level gives it back.
-// The handlers are public so the level events can be connected to them where those events
-// are raised; the connector itself keeps no state.
+// Listens to the level events while enabled; keeps no state of its own.
 class LevelLivesActionsConnector : public engine::Component {
 public:
     void OnLevelStarted(int32_t level);
-    void OnLevelComplete(int32_t level, float timeSeconds, int32_t score);
+    void OnLevelComplete(int32_t level, float timeSeconds, int64_t score);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Subscription levelStarted_, levelComplete_;
 };
 
 }  // namespace Vantor::Lives

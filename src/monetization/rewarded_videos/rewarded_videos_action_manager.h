@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "framework/module/vantor_module.h"
+#include "monetization/rewarded_videos/rewarded_videos_default_param_file.h"
 #include "platform/core/event.h"
+#include "platform/core/routine.h"
 
 namespace Vantor::RewardedVideos {
 
@@ -54,13 +56,32 @@ public:
     float GetAdRefreshTimeout(const std::string& adId) const;
 
     const std::vector<RewardedVideoGO>& rewardedVideos() const { return rewardedVideos_; }
+    const RewardedVideosDefaultParamFile& RewardedVideosParams() const { return params_; }
+
+    // How the local stand-in for a video ends, until the ads placeholder exists: watched to the
+    // end (rewards paid), not loaded (the show is refused), or closed before the reward.
+    enum class LocalAdOutcome { Watched, Unavailable, ClosedEarly };
+    LocalAdOutcome localAdOutcome = LocalAdOutcome::Watched;
+
+    // Whether a video is on screen now (shown, not yet closed).
+    bool Showing() const { return showing_; }
 
 protected:
     void Awake() override { ClaimInstance(instance); }
+    // A video cut off with its routine counts as closed.
+    void OnDisable() override { showing_ = false; }
     void OnDestroy() override { ReleaseInstance(instance); }
 
 private:
+    // The last placement with the id (a later entry of the file wins), or null.
+    const RewardedVideoGO* Find(const std::string& adId) const;
+    int64_t SecondsSinceLastReward(const RewardedVideoGO& video) const;
+    engine::Routine PlayLocalAd(size_t index, LocalAdOutcome outcome);
+    void PayRewards(const RewardedVideoGO& video) const;
+
+    RewardedVideosDefaultParamFile params_;
     std::vector<RewardedVideoGO> rewardedVideos_;
+    bool showing_ = false;
 };
 
 }  // namespace Vantor::RewardedVideos

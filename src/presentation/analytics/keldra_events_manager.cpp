@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levels/level_actions_manager.h"
 #include "platform/services/analytics_services.h"
 #include "platform/storage/settings_store.h"
 
@@ -14,6 +15,20 @@ void KeldraEventsManager::Awake() {
         return;
     }
     element().SurviveSceneChanges();
+}
+
+void KeldraEventsManager::OnEnable() {
+    if (instance != this) return;  // a second copy is on its way out
+    using Level::LevelActionsManager;
+    levelStarted_ = LevelActionsManager::OnLevelStarted.Subscribe([this](int32_t level) { OnLevelStarted(level); });
+    // A failed level reports nothing to the kit.
+    levelComplete_ = LevelActionsManager::OnLevelComplete.Subscribe(
+        [this](int32_t level, float, int64_t, const Level::RewardSetParam*) { OnLevelComplete(level); });
+}
+
+void KeldraEventsManager::OnDisable() {
+    levelStarted_.Reset();
+    levelComplete_.Reset();
 }
 
 void KeldraEventsManager::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include "framework/params/data_default_params_helper.h"
 #include "framework/params/vantor_editor_prefs.h"
+#include "levels/level_manager.h"
 #include "platform/services/browser.h"
 #include "platform/storage/settings_store.h"
 
@@ -45,7 +46,7 @@ void RateUsActionManager::Init() {
 }
 
 int RateUsActionManager::CurrLevel() const {
-    if (currLevel) return currLevel();
+    if (auto* levels = Level::LevelManager::instance) return levels->CurrLevel;
     auto* store = runtime().TryGet<engine::SettingsStore>();
     return store ? store->GetInt(VantorEditorPrefs::levels_key_curr_level, 1) : 1;
 }

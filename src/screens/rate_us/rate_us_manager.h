@@ -46,8 +46,6 @@ protected:
 class RateUsActionManager : public VantorModule {
 public:
     static inline RateUsActionManager* instance = nullptr;
-    // The level the player has reached; the level module answers it once it exists.
-    static inline std::function<int()> currLevel;
 
     RateUsActionManager() { moduleType = ModuleType::Rate_Us; }
     void Init() override;
@@ -62,6 +60,7 @@ protected:
     void OnDestroy() override { ReleaseInstance(instance); }
 
 private:
+    // The level the player has reached: the level module's, else the stored one.
     int CurrLevel() const;
 };
 
