@@ -9,6 +9,7 @@ void RegisterShowcase(engine::Runtime& runtime);
 void RegisterPopupShowcase(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
 void RegisterLevelTool(engine::Runtime& runtime);
+void RegisterGameScreen(engine::Runtime& runtime);
 
 const char* const kDemoScript = R"(# The headless demo: every screen there is, with a screenshot of each.
 wait 1s
@@ -39,6 +40,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterPopupShowcase(runtime);
     RegisterStartup(runtime);
     RegisterLevelTool(runtime);
+    RegisterGameScreen(runtime);
 }
 
 }  // namespace scenes

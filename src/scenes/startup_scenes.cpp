@@ -7,6 +7,7 @@
 #include "framework/scene_flow/loaded_screen_manager.h"
 #include "framework/scene_flow/loading_screen_manager.h"
 #include "framework/scene_flow/start_screen_manager.h"
+#include "levels/level_actions_manager.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/build.h"
@@ -24,6 +25,15 @@ using engine::Color;
 using engine::Element;
 namespace ui = engine::ui;
 
+
+// Every way into a level selects it first, so the level played, titled and booked is the same.
+std::string StartCurrentLevel() {
+    if (auto* levels = Vantor::Level::LevelActionsManager::instance) {
+        levels->SetSelectedLevel(std::max(1, levels->getCurrLevel()));
+        levels->LevelStart();
+    }
+    return "GameScreen";
+}
 
 ui::Builder SlicedBox(Element& parent, const std::string& name, engine::SpritePtr sprite, Color color) {
     return ui::Build(parent, name).Sliced(std::move(sprite), color);
@@ -115,30 +125,13 @@ void BuildLoadedScreen(engine::Runtime& rt, engine::Scene& scene) {
     manager.buttonGameObject = engine::Ref<Element>(&play.element());
     manager.popupParent = engine::Ref<Element>(&popups.element());
 
-    // Until the level flow exists, starting a level selects it and plays it on the game screen.
-    auto startLevel = [&rt](int level) {
-        auto& store = rt.Get<engine::SettingsStore>();
-        store.SetInt("key_selected_level", level);
-        store.Save();
-        return std::string("GameScreen");
-    };
-    manager.levelStart = [&rt, startLevel] {
-        return startLevel(std::max(1, rt.Get<engine::SettingsStore>().GetInt("key_curr_level", 1)));
-    };
+    // Play selects the level the player has reached, starts it and opens the game screen.
+    manager.levelStart = [] { return StartCurrentLevel(); };
     manager.termsAccepted = [] {
         auto* terms = Vantor::TermsOfService::TermsOfServicesManager::instance;
         return terms && terms->TermsAccepted();
     };
-    manager.showTermsPopup = [startLevel](Element& parent) {
-        OpenPopup(TermsPopup([startLevel] { return startLevel(1); }), parent);
-    };
-}
-
-// Stands in for the game screen until it exists: says which level it would play.
-void BuildGameScreen(engine::Runtime& rt, engine::Scene& scene) {
-    Element& canvas = ScreenCanvas(rt, scene, "GameCanvas");
-    const int level = std::max(1, rt.Get<engine::SettingsStore>().GetInt("key_selected_level", 1));
-    ui::Build(canvas, "Title").Size(900, 200).Text("Level " + std::to_string(level), 96, kInk).Get<ui::Text>().SetBold(true);
+    manager.showTermsPopup = [](Element& parent) { OpenPopup(TermsPopup([] { return StartCurrentLevel(); }), parent); };
 }
 
 }  // namespace
@@ -147,7 +140,6 @@ void RegisterStartup(engine::Runtime& runtime) {
     runtime.RegisterScene("StartScreen", [&runtime](engine::Scene& s) { BuildStartScreen(runtime, s); });
     runtime.RegisterScene("LoadingScreen", [&runtime](engine::Scene& s) { BuildLoadingScreen(runtime, s); });
     runtime.RegisterScene("LoadedScreen", [&runtime](engine::Scene& s) { BuildLoadedScreen(runtime, s); });
-    runtime.RegisterScene("GameScreen", [&runtime](engine::Scene& s) { BuildGameScreen(runtime, s); });
 }
 
 }  // namespace scenes
