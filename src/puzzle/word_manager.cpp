@@ -34,7 +34,7 @@ void WordManager::RefreshIdleState(const ObjectManager& obj) {
         const auto at = size_t(p);
         if (obj.word[at] == u' ') {
             if (slot.bgImage) slot.bgImage->SetEnabled(false);
-            if (slot.shineImage) slot.shineImage->SetEnabled(false);
+            if (slot.shineImage) slot.shineImage->element().SetActive(false);
             if (slot.character) slot.character->SetText(" ");
             continue;
         }
@@ -42,7 +42,7 @@ void WordManager::RefreshIdleState(const ObjectManager& obj) {
         if (slot.character) slot.character->SetText(obj.filledWord[at] ? engine::Utf16ToUtf8(obj.filledWord[at]) : "");
         if (slot.shineImage) {
             const bool cursor = p == obj.filledWordIndex;
-            slot.shineImage->SetEnabled(cursor);
+            slot.shineImage->element().SetActive(cursor);
             if (cursor) slot.shineImage->SetSprite(slot.selectedLetterSprite);
         }
         const bool predefined = obj.predefinedChars[at], clue = obj.clueChars[at];
@@ -115,7 +115,7 @@ void WordManager::CompletedWord(float animTime) {
         if (!slot->element().activeInHierarchy()) continue;
         const bool letter = !slot->character || slot->character->text() != " ";
         if (letter && slot->shineImage) {
-            slot->shineImage->SetEnabled(true);
+            slot->shineImage->element().SetActive(true);
             slot->shineImage->SetSprite(slot->wordCompletedSprite);
         }
         if (slot->character) slot->character->color = filledColor;

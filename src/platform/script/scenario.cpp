@@ -79,7 +79,7 @@ struct Shape {
 constexpr Shape kShapes[] = {
     {"wait", 2, 6},     {"tap", 2, 4},     {"press", 2, 2},  {"key", 3, 3},
     {"type", 2, 2},     {"clock", 3, 4},   {"expect", 2, 6}, {"screenshot", 2, 2},
-    {"timescale", 2, 2}, {"focus", 2, 2},   {"load", 2, 2}, {"restart", 1, 1}, {"store", 3, 3}, {"write", 3, 3},
+    {"timescale", 2, 2}, {"focus", 2, 2}, {"remember", 3, 3},   {"load", 2, 2}, {"restart", 1, 1}, {"store", 3, 3}, {"write", 3, 3},
 };
 
 }  // namespace
@@ -161,6 +161,16 @@ bool Scenario::Fail(const ScenarioCommand& c, const std::string& expected, const
 }
 
 Element* Scenario::Lookup(const std::string& path) const { return rt_->Find(path); }
+
+std::string Scenario::Snapshot(const Element& e) const {
+    if (!e.activeInHierarchy()) return {};
+    std::string out = e.name();
+    if (auto text = host_->TextOf(e)) out += "[" + *text + "]";
+    std::string inner;
+    for (const auto& child : e.children())
+        if (std::string part = Snapshot(*child); !part.empty()) inner += (inner.empty() ? "" : " ") + part;
+    return inner.empty() ? out : out + "(" + inner + ")";
+}
 
 bool Scenario::WaitUntil(const ScenarioCommand& c, const std::function<bool()>& done, double seconds,
                          const std::string& expected, const std::function<std::string()>& seen) {
@@ -315,6 +325,14 @@ bool Scenario::Run(const ScenarioCommand& c) {
         return true;
     }
 
+    if (verb == "remember") {
+        // remember LABEL PATH: what the element's subtree shows, for a later expect remembered
+        Element* e = Lookup(w[2]);
+        if (!e) return Fail(c, "an element " + w[2], "none");
+        remembered_[w[1]] = Snapshot(*e);
+        return true;
+    }
+
     if (verb == "screenshot") {
         std::filesystem::create_directories(screenshotFolder_);
         const std::string path = (std::filesystem::path(screenshotFolder_) / w[1]).string();
@@ -370,6 +388,16 @@ bool Scenario::Run(const ScenarioCommand& c) {
             return rt_->log().Contains(w[3], level) || Fail(c, "a " + w[2] + " line containing \"" + w[3] + "\"", "none");
         }
         return Fail(c, "expect log [info|warning|error] TEXT", Joined(w, 2));
+    }
+    if (what == "remembered") {
+        // expect remembered LABEL PATH: the subtree shows what it showed when remembered
+        if (w.size() != 4) return Fail(c, "expect remembered LABEL PATH", Joined(w, 1));
+        auto it = remembered_.find(w[2]);
+        if (it == remembered_.end()) return Fail(c, "a remembered " + w[2], "none");
+        Element* e = Lookup(w[3]);
+        if (!e) return Fail(c, "an element " + w[3], "none");
+        const std::string now = Snapshot(*e);
+        return now == it->second || Fail(c, it->second, now);
     }
     if (what == "no-errors") {
         for (const auto& entry : rt_->log().Captured())

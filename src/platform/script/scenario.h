@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <string>
@@ -70,6 +71,8 @@ private:
                    const std::string& expected, const std::function<std::string()>& seen);
     bool Tap(const ScenarioCommand& c, Vec2 screen);
     Element* Lookup(const std::string& path) const;
+    // The names and texts of an element's active subtree, in order.
+    std::string Snapshot(const Element& e) const;
 
     std::string fileName_;
     std::vector<ScenarioCommand> commands_;
@@ -80,6 +83,7 @@ private:
     float dt_ = 1.f / 60;
     bool echo_ = false;
     Restarter restarter_;
+    std::map<std::string, std::string> remembered_;
 };
 
 // "2s", "1.5s", "250ms", "3m", "2h", "1d" as seconds; "30f" or "30 frames" are frames.
