@@ -127,7 +127,10 @@ void SavedStateManager::OnEnable() {
     progress_ = GameStateManager::ProgressMade.Subscribe([this] { Save(); });
 }
 
+// A scene being left disables everything before anything is destroyed, so the board is still
+// whole here.
 void SavedStateManager::OnDisable() {
+    Save();
     levelStarted_.Reset();
     progress_.Reset();
 }
@@ -189,6 +192,5 @@ void SavedStateManager::OnApplicationFocus(bool focused) {
     if (!focused) Save();
 }
 
-void SavedStateManager::OnDestroy() { Save(); }
 
 }  // namespace Vantor::Puzzle

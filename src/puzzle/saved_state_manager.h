@@ -32,7 +32,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
 
 private:
