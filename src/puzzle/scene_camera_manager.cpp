@@ -26,6 +26,7 @@ SceneLayout ChooseSceneLayout(float W, float H, float topInset, float topBarY) {
             e = 15;
         }
         layout.topBarY = e;
+        layout.contentShift = T;
         layout.viewport = {0, 1 - d * (T + 1240) / H, 1, W / H};
     } else if (r >= 1.7f) {
         layout.variant = HudVariant::Hud1_777;
@@ -77,7 +78,11 @@ void SceneCameraManager::Init() {
     }
     Element* variants[] = {hud2_165, hud1_777, hud1_6, hud1_333};
     activeHud_ = variants[static_cast<int>(layout.variant)];
-    if (layout.variant == HudVariant::Hud2_165 && hud2_165TopBar) hud2_165TopBar->rect().anchoredPosition.y = layout.topBarY;
+    if (layout.variant == HudVariant::Hud2_165) {
+        if (hud2_165TopBar) hud2_165TopBar->rect().anchoredPosition.y = layout.topBarY;
+        // The viewport's pixels and the canvas's units differ by the same factor, so the shift is T'.
+        if (hud2_165Lower) hud2_165Lower->rect().anchoredPosition.y -= layout.contentShift;
+    }
     for (Element* v : variants)
         if (v) v->SetActive(v == activeHud_);
 }

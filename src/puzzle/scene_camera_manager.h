@@ -23,6 +23,7 @@ struct SceneLayout {
     HudVariant variant = HudVariant::Hud1_777;
     engine::Rect viewport;  // normalized, from the bottom-left
     float topBarY = 0;      // the tallest variant's top bar, anchored y after the safe-area rule
+    float contentShift = 0; // how far the tallest variant's scene moved down under a notch, canvas units
 };
 
 // The variant and the scene viewport for a screen of W x H pixels whose top inset is
@@ -42,6 +43,8 @@ public:
     engine::Element* hud1_6 = nullptr;
     engine::Element* hud1_333 = nullptr;
     engine::Element* hud2_165TopBar = nullptr;
+    // What sits below the scene in the tallest variant; it moves down with the scene.
+    engine::Element* hud2_165Lower = nullptr;
     engine::ui::Image* tutorialArrowSprite = nullptr;
     engine::Sequence seq;
 

@@ -90,6 +90,7 @@ struct BuiltHud {
     P::WordManager* words = nullptr;
     P::KeyboardManager* keyboard = nullptr;
     Element* topBar = nullptr;
+    Element* lower = nullptr;
 };
 
 BuiltHud BuildHud(engine::Runtime& rt, Element& canvas, const HudShape& shape, P::GameStateManager& game) {
@@ -146,6 +147,7 @@ BuiltHud BuildHud(engine::Runtime& rt, Element& canvas, const HudShape& shape, P
     // The lower part: slot row and keyboard on a soft panel.
     const float s = shape.keyScale;
     auto lower = root.Child("Lower").Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 0).Pos(0, -shape.lowerTop);
+    built.lower = &lower.element();
     auto letters = lower.Child("LettersContainer").Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(1080, 150 * s).Pos(0, -24 * s);
     auto& row = letters.Add<ui::HorizontalLayoutGroup>().Get<ui::HorizontalLayoutGroup>();
     row.childAlignment = ui::TextAnchor::MiddleCenter;
@@ -313,11 +315,12 @@ void BuildGameScreen(engine::Runtime& rt, engine::Scene& scene) {
 
     Element* variants[4] = {};
     Element* tallestBar = nullptr;
+    Element* tallestLower = nullptr;
     for (int i = 0; i < 4; ++i) {
         BuiltHud built = BuildHud(rt, canvas, kShapes[i], game);
         variants[i] = &built.hud->element();
         game.hudManagers.push_back(built.hud);
-        if (i == 0) tallestBar = built.topBar;
+        if (i == 0) tallestBar = built.topBar, tallestLower = built.lower;
     }
 
     auto arrow = ui::Build(canvas, "TutorialArrow").Pivot({0.5f, 1 - 127.0f / 150}).Size(120, 150)
@@ -329,6 +332,7 @@ void BuildGameScreen(engine::Runtime& rt, engine::Scene& scene) {
     cameraManager.hud1_6 = variants[2];
     cameraManager.hud1_333 = variants[3];
     cameraManager.hud2_165TopBar = tallestBar;
+    cameraManager.hud2_165Lower = tallestLower;
     cameraManager.tutorialArrowSprite = &arrow.Get<ui::Image>();
     game.sceneCameraManager = &cameraManager;
 
