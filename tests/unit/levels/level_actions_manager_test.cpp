@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                    999,
                    2},
         ChoiceCase{"NoSets", {}, 0, 0, -1}),
-    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ChoiceCase>& param) { return std::string(param.param.name); });
 
 // ---- Completing, starting and failing levels ----
 

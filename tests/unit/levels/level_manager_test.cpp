@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {{true, true, true}},
                               {-1, -1, -1},
                               {false, false, false}}),
-    [](const testing::TestParamInfo<StarsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StarsCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelManagerTest, MissingStarSpritesWarnAndTheOthersAreLoaded) {
     auto& manager = StartData(R"({"hasStars": true, "totalStars": 3,

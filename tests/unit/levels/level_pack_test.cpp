@@ -126,42 +126,42 @@ TEST_P(LevelPackFailure, KeepsTheInstalledFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelPackFailure,
     testing::Values(FailureCase{"CorruptArchive",
-                                [](LevelPack& t) {
-                                    std::filesystem::create_directories(t.Object("Levels"));
-                                    ASSERT_TRUE(engine::WriteFile(t.Object("Levels/levels_v3.zip"),
+                                [](LevelPack& pack) {
+                                    std::filesystem::create_directories(pack.Object("Levels"));
+                                    ASSERT_TRUE(engine::WriteFile(pack.Object("Levels/levels_v3.zip"),
                                                                   "not a zip archive at all"));
                                 },
                                 ServiceMode::Works, "not a zip archive"},
                     FailureCase{
                         "CorruptEntryAfterAGoodOne",
-                        [](LevelPack& t) {
-                            t.Pack({{"level_2.json", "good"}, {"level_3.json", std::string(3000, 'x')}});
+                        [](LevelPack& pack) {
+                            pack.Pack({{"level_2.json", "good"}, {"level_3.json", std::string(3000, 'x')}});
                             // Break the second entry's compressed bytes, past its own header.
-                            auto bytes = *engine::ReadBinaryFile(t.Object("Levels/levels_v3.zip"));
+                            auto bytes = *engine::ReadBinaryFile(pack.Object("Levels/levels_v3.zip"));
                             std::string text(bytes.begin(), bytes.end());
                             const size_t second = text.find("level_3.json") + 12;
                             for (size_t i = second; i < second + 8 && i < text.size(); ++i)
                                 text[i] = char(0xFF);
-                            ASSERT_TRUE(engine::WriteFile(t.Object("Levels/levels_v3.zip"), text));
+                            ASSERT_TRUE(engine::WriteFile(pack.Object("Levels/levels_v3.zip"), text));
                         },
                         ServiceMode::Works, "corrupt ("},
                     FailureCase{"AnEntryOverTheCap",
-                                [](LevelPack& t) {
-                                    t.Pack({{"level_2.json", std::string((4u << 20) + 1, ' ')}});
+                                [](LevelPack& pack) {
+                                    pack.Pack({{"level_2.json", std::string((4u << 20) + 1, ' ')}});
                                 },
                                 ServiceMode::Works, "more than the limit of 4194304"},
                     FailureCase{"NoLevelFileInThePack",
-                                [](LevelPack& t) {
-                                    t.Pack({{"readme.txt", "?"}});
+                                [](LevelPack& pack) {
+                                    pack.Pack({{"readme.txt", "?"}});
                                 },
                                 ServiceMode::Works, "the pack levels_v3.zip holds no level file"},
                     FailureCase{"NoSuchObject", nullptr, ServiceMode::Works, nullptr},
                     FailureCase{"DownloadFails",
-                                [](LevelPack& t) {
-                                    t.Pack({{"level_2.json", "good"}});
+                                [](LevelPack& pack) {
+                                    pack.Pack({{"level_2.json", "good"}});
                                 },
                                 ServiceMode::Fails, nullptr}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelPack, StartUpGoesOnAfterFifteenSecondsWithoutAnAnswer) {
     Pack({{"level_2.json", "late"}});
