@@ -42,7 +42,8 @@ ui::Builder Panel(Element& parent, std::string name, float width, float height, 
 
 Element& StarHolder(Element& parent, const char* name, float x, float y) {
     auto holder = Panel(parent, name, 190, 190, x, y).Image("Icons/star_locked").Raycast(false);
-    ui::Build(holder, "Star").Stretch().Image("Icons/star_unlocked").Raycast(false);
+    // Shown by the manager for a star obtained.
+    ui::Build(holder, "Star").Stretch().Image("Icons/star_unlocked").Raycast(false).Active(false);
     return holder.element();
 }
 
@@ -74,7 +75,7 @@ engine::Template LevelCompleteObjective() {
 }
 
 engine::Template LevelCompletePopup() {
-    return PopupTemplate("LevelCompletePopup", {.panelSize = {900, 820}}, [](PopupParts& p) {
+    return PopupTemplate("LevelCompletePopup", {.panelSize = {900, 920}}, [](PopupParts& p) {
         auto& m = p.root->AddComponent<LevelCompletePopupManager>();
         m.popupManager = Ref<PopupTransition>(p.transition);
         m.levelCompleteObjectivePrefab = LevelCompleteObjective();
@@ -82,8 +83,11 @@ engine::Template LevelCompletePopup() {
         m.smallBgSprite = m.mediumBgSprite = m.popup ? m.popup->sprite : nullptr;
         Element& panel = *p.panel;
 
-        auto character =
-            Panel(panel, "Character", 260, 260, 0, 460).Image("Characters/char_child").Raycast(false);
+        // The character stands on the panel's top edge.
+        auto character = Panel(panel, "Character", 240, 240, 0, 460)
+                             .Pivot({0.5f, 0})
+                             .Image("Characters/char_child")
+                             .Raycast(false);
         character.Get<ui::Image>().preserveAspect = true;
         m.characterPanel = Ref<Element>(&character.element());
 

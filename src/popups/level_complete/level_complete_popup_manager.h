@@ -75,8 +75,8 @@ class LevelCompletePopupManager : public engine::Component {
     engine::SpritePtr mediumBgSprite;
     engine::SpritePtr smallBgSprite;
     // The sizes that go with the two backgrounds.
-    engine::Vec2 mediumBgSize{900, 1180};
-    engine::Vec2 smallBgSize{900, 820};
+    engine::Vec2 mediumBgSize{900, 1300};
+    engine::Vec2 smallBgSize{900, 920};
     engine::Ref<engine::ui::Image> popup;
     engine::Ref<engine::Element> characterPanel, topPanel, starsPanel, messagesPanel, rewardPanel,
         objectivesPanel, objectives2Panel, buttonsPanel, closeButton;
