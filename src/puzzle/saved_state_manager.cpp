@@ -65,7 +65,8 @@ ObjectManager* SavedStateManager::Restore(const std::string& text, const std::ve
     ObjectManager* selected = nullptr;
     for (size_t i = 0; i < objects.size(); ++i) {
         ObjectManager& obj = *objects[i];
-        if (i + 1 >= pieces.size()) {
+        // A board with more objects than the save (the text ends in ";"): the rest start fresh.
+        if (i + 1 >= pieces.size() || pieces[i + 1].empty()) {
             obj.RefreshSprite();
             continue;
         }
