@@ -25,6 +25,16 @@ tap AcceptButton
 wait until scene GameScreen within 10s
 wait 1s
 screenshot game_screen.png
+tap "Key B"
+tap "Key R"
+wait 10f
+screenshot game_tutorial.png
+type EAD
+wait 2500ms
+type MILK
+wait 300ms
+screenshot game_word_solved.png
+wait 2500ms
 load Showcase
 wait 1s
 screenshot showcase.png

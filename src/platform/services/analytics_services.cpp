@@ -16,12 +16,14 @@ nlohmann::ordered_json ToJson(const AnalyticsEvent& e) {
 }  // namespace
 
 void LocalAnalytics::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
-    LogInfo("Analytics event: " + name);
     std::lock_guard lock(mutex_);
     events_.push_back({name, std::move(parameters)});
+    const auto json = ToJson(events_.back());
+    // The parameters ride along in the log, where scenario scripts can read them.
+    LogInfo("Analytics event: " + name + (events_.back().parameters.empty() ? "" : " " + json["params"].dump()));
     if (!file_) return;
     std::ofstream out(*file_, std::ios::app);
-    if (out) out << ToJson(events_.back()).dump() << '\n';
+    if (out) out << json.dump() << '\n';
 }
 
 std::vector<AnalyticsEvent> LocalAnalytics::Events() const {
