@@ -39,6 +39,15 @@ void ItemActionsManager::Init() {
     ReportInitialized();
 }
 
+namespace {
+bool CanAfford(const std::string& itemId) {
+    const ItemGO* item = ItemManager::instance ? ItemManager::instance->Item(itemId) : nullptr;
+    auto* currencies = Currency::CurrencyManager::instance;
+    const Currency::CurrencyGO* currency = item && currencies ? currencies->Currency(item->ItemValueCurrency()) : nullptr;
+    return currency && currency->Amount() >= item->ItemValueAmount();
+}
+}  // namespace
+
 void ItemActionsManager::BuyItem(const std::string& itemId, ResultAction resultAction, engine::Element& popupParent,
                                  const std::string& popupSortingLayer, int popupSortingOrder) {
     auto answer = [&resultAction](bool bought) {
@@ -79,8 +88,9 @@ void ItemActionsManager::BuyItem(const std::string& itemId, ResultAction resultA
         return;
     }
     engine::Element* coins = spot.Open(purchaseCoinsPopupPrefab);
-    initPurchaseCoinsPopup(*coins, [openBuyPopup, resultAction = std::move(resultAction)](bool purchased) {
-        if (purchased) openBuyPopup(resultAction);
+    // The coins bought may still fall short of the price.
+    initPurchaseCoinsPopup(*coins, [openBuyPopup, itemId, resultAction = std::move(resultAction)](bool purchased) {
+        if (purchased && CanAfford(itemId)) openBuyPopup(resultAction);
         else if (resultAction) resultAction(false);
     });
 }

@@ -72,6 +72,7 @@ struct FlowCase {
     std::optional<bool> coinPurchase;  // the coin purchase popup's answer, when it opens
     std::optional<bool> buyAnswer;     // the buy power-up popup's answer, when it opens
     std::vector<bool> results;
+    int64_t bought = 0;  // coins the coin purchase adds
 };
 
 class BuyFlow : public BuyItem, public testing::WithParamInterface<FlowCase> {};
@@ -85,6 +86,7 @@ TEST_P(BuyFlow, OpensThePopupsTheBalanceCallsFor) {
     if (c.coinPurchase) {
         ExpectOpenedOnTheLayer(coinPopups[0], "PurchaseCoinsPopup");
         EXPECT_TRUE(buyPopups.empty()) << "the buy popup waits for the coin purchase";
+        currencies->Currency("currency_coin")->SetAmount(c.coins + c.bought);
         coinPopups[0].answer(*c.coinPurchase);
     }
     ASSERT_EQ(buyPopups.size(), c.buyAnswer ? 1u : 0u);
@@ -102,8 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FlowCase{"ExactlyThePrice", 80, std::nullopt, true, {true}},
                     FlowCase{"EnoughCoinsClosed", 100, std::nullopt, false, {false}},
                     FlowCase{"ShortAndCoinPurchaseFailed", 79, false, std::nullopt, {false}},
-                    FlowCase{"ShortThenCoinsBoughtThenItem", 79, true, true, {true}},
-                    FlowCase{"ShortThenCoinsBoughtThenClosed", 0, true, false, {false}}),
+                    FlowCase{"ShortThenCoinsBoughtThenItem", 79, true, true, {true}, 100},
+                    FlowCase{"ShortThenCoinsBoughtThenClosed", 0, true, false, {false}, 100},
+                    // Bought too few coins: no buy popup, and the balance never goes below zero.
+                    FlowCase{"StillShortAfterTheCoinPurchase", 0, true, std::nullopt, {false}, 50}),
     [](const testing::TestParamInfo<FlowCase>& param) { return param.param.name; });
 
 TEST_F(BuyItem, AScreenGoneDuringTheCoinPurchaseGetsNoBuyPopup) {
