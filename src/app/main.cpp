@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/element_probe.h"
 #include "debug/content_check.h"
 #include "platform/host/game_host.h"
 #include "puzzle/level_tool/level_file_tool.h"
@@ -21,6 +22,7 @@ struct CommandLine {
     std::string script;
     std::string scene;
     std::string screenshots = "screenshots";
+    std::string probe;  // test hook: where tappable elements show, for outside drivers
     std::optional<int64_t> frames;
     std::optional<int> levelTool;  // --tool levels N
     bool checkContent = false;
@@ -37,6 +39,7 @@ constexpr const char* kUsage = R"(usage: vantor [options]
   --seed N               random seed
   --frames N             headless: stop after N frames
   --screenshots DIR      where scripts write screenshots (default ./screenshots)
+  --probe FILE           every 10 frames, write each tappable element's name and screen point
   --tool levels N        write the level files 1..N from their scene tables, then exit
   --check-content        check every content file and cross-reference, then exit
 )";
@@ -72,6 +75,7 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
         else if (arg == "--scene" && (v = value())) cl.scene = *v;
         else if (arg == "--data-dir" && (v = value())) cl.host.dataDir = std::string(*v);
         else if (arg == "--screenshots" && (v = value())) cl.screenshots = *v;
+        else if (arg == "--probe" && (v = value())) cl.probe = *v;
         else if (arg == "--screen" && (v = value()) && ParsePair(*v, 'x', cl.host.screenWidth, cl.host.screenHeight) &&
                  cl.host.screenWidth > 0 && cl.host.screenHeight > 0) {
         } else if (arg == "--safe-area" && (v = value()) && ParsePair(*v, ',', cl.host.safeTop, cl.host.safeBottom)) {
@@ -90,7 +94,8 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
 }
 
 // Starts the game on its first scene; none when there is no such scene.
-std::unique_ptr<engine::GameHost> StartGame(const engine::HostOptions& options, const std::string& firstScene) {
+std::unique_ptr<engine::GameHost> StartGame(const engine::HostOptions& options, const std::string& firstScene,
+                                            const std::string& probe) {
     auto host = std::make_unique<engine::GameHost>(options);
     scenes::RegisterAll(host->runtime());
     if (!host->runtime().HasScene(firstScene)) {
@@ -98,6 +103,7 @@ std::unique_ptr<engine::GameHost> StartGame(const engine::HostOptions& options, 
         return nullptr;
     }
     host->runtime().LoadScene(firstScene);
+    if (!probe.empty()) host->runtime().AddSubsystem<app::ElementProbe>(host->runtime(), probe);
     host->runtime().Step(0);  // the first scene is there before the first command
     return host;
 }
@@ -116,7 +122,7 @@ int PlayScript(std::unique_ptr<engine::GameHost>& host, const CommandLine& cl, c
         host.reset();  // quits, saving what the game stored
         engine::HostOptions again = cl.host;
         again.freshData = false;
-        host = StartGame(again, first);
+        host = StartGame(again, first, cl.probe);
         return {&host->runtime(), host.get()};
     });
     if (!scenario->Play(host->runtime(), *host)) {
@@ -158,7 +164,7 @@ int main(int argc, char** argv) {
     }
 
     const std::string first = cl->scene.empty() ? scenes::kFirstScene : cl->scene;
-    auto host = StartGame(cl->host, first);
+    auto host = StartGame(cl->host, first, cl->probe);
     if (!host) return 2;
 
     if (!cl->script.empty()) {
