@@ -25,11 +25,13 @@
 #include "levels/level_firebase_actions_connector.h"
 #include "levels/level_manager.h"
 #include "monetization/rewarded_videos/rewarded_videos_action_manager.h"
+#include "popups/buy_powerup/buy_powerup_popup_manager.h"
 #include "presentation/analytics/firebase_analytics_manager.h"
 #include "presentation/analytics/keldra_events_manager.h"
 #include "presentation/language/language_action_manager.h"
 #include "presentation/language/language_manager.h"
 #include "screens/rate_us/rate_us_manager.h"
+#include "scenes/buy_powerup_popup.h"
 #include "scenes/level_complete_popup.h"
 #include "screens/terms/terms_of_services_manager.h"
 
@@ -74,11 +76,19 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     };
     auto levelActions = Module<Level::LevelActionsManager>(modules, "LevelActionsManager");
     static_cast<Level::LevelActionsManager*>(levelActions.get())->levelCompletePopupPrefab = LevelCompletePopup();
+    auto itemActions = Module<Item::ItemActionsManager>(modules, "ItemActionsManager");
+    auto* items = static_cast<Item::ItemActionsManager*>(itemActions.get());
+    items->buyPowerupPopupPrefab = BuyPowerupPopup();
+    items->initBuyPowerupPopup = [](engine::Element& popup, const std::string& itemId,
+                                    Item::ItemActionsManager::ResultAction answer) {
+        if (auto* manager = popup.GetComponentInChildren<Item::BuyPowerupPopupManager>(true))
+            manager->Init(itemId, std::move(answer));
+    };
     loader.actionModules = {
         Module<Language::LanguageActionManager>(modules, "LanguageActionManager"),
         Module<TermsOfService::TermsOfServicesActionManager>(modules, "TermsOfServicesActionManager"),
         Module<RateUs::RateUsActionManager>(modules, "RateUsActionManager"),
-        Module<Item::ItemActionsManager>(modules, "ItemActionsManager"),
+        itemActions,
         Module<Lives::LivesActionManager>(modules, "LivesActionManager"),
         levelActions,
         Module<RewardedVideos::RewardedVideosActionManager>(modules, "RewardedVideosActionManager"),
