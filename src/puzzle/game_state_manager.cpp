@@ -186,7 +186,11 @@ void GameStateManager::SelectFirstLocked() {
 
 void GameStateManager::UnlockedWord(ObjectManager& obj) {
     auto routine = [](GameStateManager& self, ObjectManager& target) -> Routine {
-        if (self.state == GameState::Tutorial) self.EachHud([](HUDManager& hud) { hud.HideTutorialHand(); });
+        if (self.state == GameState::Tutorial) {
+            self.EachHud([](HUDManager& hud) { hud.HideTutorialHand(); });
+            // The hand freed every key; the used ones stay out of reach until the next keyboard.
+            if (KeyboardManager::instance) KeyboardManager::instance->RefreshKeyboard();
+        }
         if (self.sceneCameraManager) self.sceneCameraManager->DeactivateArrow();
         self.state = GameState::Waiting;
         target.SetState(ObjectState::Unlocked);
