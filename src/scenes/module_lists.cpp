@@ -30,6 +30,9 @@
 #include "presentation/analytics/keldra_events_manager.h"
 #include "presentation/language/language_action_manager.h"
 #include "presentation/language/language_manager.h"
+#include "presentation/music/music_actions_connector.h"
+#include "presentation/music/music_sfx_action_manager.h"
+#include "presentation/music/music_sfx_manager.h"
 #include "screens/rate_us/rate_us_manager.h"
 #include "scenes/buy_powerup_popup.h"
 #include "scenes/level_complete_popup.h"
@@ -52,6 +55,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     modules.AddChild("ItemsActionsConnector").AddComponent<Item::ItemsActionsConnector>();
     modules.AddChild("LevelLivesActionsConnector").AddComponent<Lives::LevelLivesActionsConnector>();
     modules.AddChild("LevelFirebaseActionsConnector").AddComponent<Level::LevelFirebaseActionsConnector>();
+    modules.AddChild("MusicActionsConnector").AddComponent<Audio::MusicActionsConnector>();
 
     loader.firebaseCoreModule = Module<Firebase::FirebaseCoreManager>(modules, "FirebaseCore");
     loader.firebaseAuthModule = Module<Firebase::FirebaseAuthManager>(modules, "FirebaseAuth");
@@ -73,6 +77,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
         Module<Item::ItemManager>(modules, "ItemManager"),
         Module<Lives::LivesManager>(modules, "LivesManager"),
         Module<Level::LevelManager>(modules, "LevelManager"),
+        Module<Audio::MusicSfxManager>(modules, "MusicSfxManager"),
     };
     auto levelActions = Module<Level::LevelActionsManager>(modules, "LevelActionsManager");
     static_cast<Level::LevelActionsManager*>(levelActions.get())->levelCompletePopupPrefab = LevelCompletePopup();
@@ -92,6 +97,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
         Module<Lives::LivesActionManager>(modules, "LivesActionManager"),
         levelActions,
         Module<RewardedVideos::RewardedVideosActionManager>(modules, "RewardedVideosActionManager"),
+        Module<Audio::MusicSfxActionManager>(modules, "MusicSfxActionManager"),
     };
     loader.termsAccepted = [] {
         auto* terms = TermsOfService::TermsOfServicesManager::instance;
