@@ -1,5 +1,7 @@
 #include "platform/services/time_location_services.h"
 
+#include <time.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -23,7 +25,8 @@ std::chrono::milliseconds ReadTimeout(const nlohmann::json& section, std::chrono
 
 std::string ReadText(const nlohmann::json& section, const char* name, std::string current) {
     if (!section.contains(name)) return current;
-    if (!section.at(name).is_string()) throw std::runtime_error(std::string("\"") + name + "\" must be a text");
+    if (!section.at(name).is_string())
+        throw std::runtime_error(std::string("\"") + name + "\" must be a text");
     return section.at(name).get<std::string>();
 }
 
@@ -75,6 +78,12 @@ std::vector<uint8_t> UdpNetworkTimeService::Exchange(const std::vector<uint8_t>&
 
 HttpResponse HttpGeolocationService::Get(const std::string& target) const {
     return HttpGet(settings_.address + target, settings_.timeout);
+}
+
+int64_t SinceBootTicks() {
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 10'000'000 + now.tv_nsec / 100;
 }
 
 void InstallTimeLocationServices(Runtime& rt, const TimeLocationSettings& settings) {

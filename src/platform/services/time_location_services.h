@@ -54,36 +54,40 @@ struct TimeLocationSettings {
 // One request datagram to the time server, its answer back. Blocking; safe on any thread;
 // throws NetError.
 class NetworkTimeService {
-public:
+  public:
     virtual ~NetworkTimeService() = default;
     virtual std::vector<uint8_t> Exchange(const std::vector<uint8_t>& request) const = 0;
 };
 
 class UdpNetworkTimeService final : public NetworkTimeService {
-public:
+  public:
     explicit UdpNetworkTimeService(NetworkTimeSettings settings) : settings_(std::move(settings)) {}
     std::vector<uint8_t> Exchange(const std::vector<uint8_t>& request) const override;
 
-private:
+  private:
     NetworkTimeSettings settings_;
 };
 
 // A GET of path and query on the geolocation service. Blocking; safe on any thread; throws
 // NetError when there is no answer.
 class GeolocationService {
-public:
+  public:
     virtual ~GeolocationService() = default;
     virtual HttpResponse Get(const std::string& target) const = 0;
 };
 
 class HttpGeolocationService final : public GeolocationService {
-public:
+  public:
     explicit HttpGeolocationService(GeolocationSettings settings) : settings_(std::move(settings)) {}
     HttpResponse Get(const std::string& target) const override;
 
-private:
+  private:
     GeolocationSettings settings_;
 };
+
+// Ticks since the device booted, sleep included; no setting of the device clock moves it.
+// Server time runs on it between measurements.
+int64_t SinceBootTicks();
 
 // Provides both services to the runtime (a second install keeps the first).
 void InstallTimeLocationServices(Runtime& rt, const TimeLocationSettings& settings);
@@ -92,7 +96,7 @@ void InstallTimeLocationServices(Runtime& rt, const TimeLocationSettings& settin
 // takes the value (or the exception the call threw). Destruction waits for the call to end.
 template <class T>
 class BackgroundCall {
-public:
+  public:
     explicit BackgroundCall(std::function<T()> call) : state_(std::make_shared<State>()) {
         thread_ = std::thread([state = state_, call = std::move(call)] {
             try {
@@ -117,7 +121,7 @@ public:
         return std::move(*state_->value);
     }
 
-private:
+  private:
     struct State {
         std::atomic<bool> done{false};
         std::optional<T> value;

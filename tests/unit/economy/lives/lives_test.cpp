@@ -22,21 +22,24 @@ namespace ticks = engine::ticks;
 constexpr int64_t kMinute = ticks::kPerMinute;
 
 class LivesTest : public time_test::TimeTest {
-protected:
+  protected:
     LivesTest()
-        : refreshedSub(LivesActionManager::LivesRefreshed.Subscribe([this](int32_t lives, bool unlimited, int64_t next) {
-              ++refreshes;
-              lastRefresh = {lives, unlimited, next};
-          })) {}
+        : refreshedSub(LivesActionManager::LivesRefreshed.Subscribe(
+              [this](int32_t lives, bool unlimited, int64_t next) {
+                  ++refreshes;
+                  lastRefresh = {lives, unlimited, next};
+              })) {}
 
     // Parameters: 5 initial, 5 normal, 8 total, 20 minutes; a server clock whose offset the
     // test sets, available when asked.
-    void Start(bool serverTimeAvailable = true, std::string_view params = R"({"useLives":true,"initialLives":5,)"
-                                                                           R"("maxNormalLives":5,"maxTotalLives":8,)"
-                                                                           R"("livesRefreshTimeInMinutes":20})") {
+    void Start(bool serverTimeAvailable = true,
+               std::string_view params = R"({"useLives":true,"initialLives":5,)"
+                                         R"("maxNormalLives":5,"maxTotalLives":8,)"
+                                         R"("livesRefreshTimeInMinutes":20})") {
         Asset("Vantor/lives_params.json", params);
         script = &ScriptedTime();
-        if (serverTimeAvailable) script->Push(time_test::NtpAnswer(time_test::NtpSeconds(rt.deviceClock().UtcNow())));
+        if (serverTimeAvailable)
+            script->Push(time_test::NtpAnswer(time_test::NtpSeconds(rt.deviceClock().UtcNow())));
         serverTime = &AddModule<ServerTimeManager>("ServerTime");
         serverTime->Init();
         ASSERT_TRUE(RunUntilReal([&] { return serverTime->initialized && !serverTime->ExchangeRunning(); }));
@@ -81,7 +84,8 @@ TEST_F(LivesTest, StoredRecordIsReadOrReplacedWhenBroken) {
         bool error;
     };
     const Case cases[] = {
-        {R"({"Lives":2,"NextLifeTime":99,"HasUnlimitedLives":false,"UnlimitedLivesTimeOut":0,"UnlimitedLivesTimeOnCache":0})", 2, false},
+        {R"({"Lives":2,"NextLifeTime":99,"HasUnlimitedLives":false,"UnlimitedLivesTimeOut":0,"UnlimitedLivesTimeOnCache":0})",
+         2, false},
         {R"({"Lives":3})", 3, false},
         {"not json", 5, true},
         {R"({"Lives":"three"})", 5, true},
@@ -123,13 +127,22 @@ TEST_F(LivesTest, RefreshAppliesRegenerationAndExpiry) {
     };
     const Case cases[] = {
         {"two lives due", {3, now - 25 * kMinute, false, 0, 0}, {5, 0, false, 0, 0}, true},
-        {"one life due, the next pending", {3, now - 10 * kMinute, false, 0, 0}, {4, now + 10 * kMinute, false, 0, 0}, true},
+        {"one life due, the next pending",
+         {3, now - 10 * kMinute, false, 0, 0},
+         {4, now + 10 * kMinute, false, 0, 0},
+         true},
         {"nothing due yet", {3, now + kMinute, false, 0, 0}, {3, now + kMinute, false, 0, 0}, false},
         {"no life pending fills at once", {1, 0, false, 0, 0}, {5, 0, false, 0, 0}, true},
         {"above the normal maximum", {7, now + kMinute, false, 0, 0}, {7, 0, false, 0, 0}, false},
-        {"unlimited ended with lives pending", {2, now + 10 * kMinute, true, now - 1, 0}, {8, 0, false, now - 1, 0}, true},
+        {"unlimited ended with lives pending",
+         {2, now + 10 * kMinute, true, now - 1, 0},
+         {8, 0, false, now - 1, 0},
+         true},
         {"unlimited ended when full", {5, 0, true, now - 1, 0}, {5, 0, false, now - 1, 0}, true},
-        {"unlimited still running", {2, now + 10 * kMinute, true, now + kMinute, 0}, {2, now + 10 * kMinute, true, now + kMinute, 0}, false},
+        {"unlimited still running",
+         {2, now + 10 * kMinute, true, now + kMinute, 0},
+         {2, now + 10 * kMinute, true, now + kMinute, 0},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +153,8 @@ TEST_F(LivesTest, RefreshAppliesRegenerationAndExpiry) {
         EXPECT_EQ(engine::ToJson(data->Lives), engine::ToJson(c.after));
         EXPECT_EQ(store.SaveCount() - saves, c.saved ? 1 : 0);
         EXPECT_EQ(refreshes, 1);
-        EXPECT_EQ(lastRefresh, std::make_tuple(c.after.Lives, c.after.HasUnlimitedLives, c.after.NextLifeTime));
+        EXPECT_EQ(lastRefresh,
+                  std::make_tuple(c.after.Lives, c.after.HasUnlimitedLives, c.after.NextLifeTime));
     }
 }
 
@@ -158,7 +172,9 @@ TEST_F(LivesTest, LevelStartTakesALifeAndCompletionGivesItBack) {
 }
 
 TEST_F(LivesTest, LevelsAreFreeWithoutLives) {
-    Start(true, R"({"useLives":false,"initialLives":5,"maxNormalLives":5,"maxTotalLives":8,"livesRefreshTimeInMinutes":20})");
+    Start(
+        true,
+        R"({"useLives":false,"initialLives":5,"maxNormalLives":5,"maxTotalLives":8,"livesRefreshTimeInMinutes":20})");
     auto& connector = AddModule<LevelLivesActionsConnector>("Connector");
     const std::string before = store.GetString("key_lives_data");
     const int saves = store.SaveCount();
@@ -182,7 +198,10 @@ TEST_F(LivesTest, LifeLostCases) {
         {"pending life keeps its time", {3, now + 5 * kMinute, false, 0, 0}, 2, now + 5 * kMinute},
         {"last life", {1, now + 5 * kMinute, false, 0, 0}, 0, now + 5 * kMinute},
         {"no lives left stays at zero", {0, now + 5 * kMinute, false, 0, 0}, 0, now + 5 * kMinute},
-        {"unlimited lives cost nothing", {2, now + 5 * kMinute, true, now + kMinute, 0}, 2, now + 5 * kMinute},
+        {"unlimited lives cost nothing",
+         {2, now + 5 * kMinute, true, now + kMinute, 0},
+         2,
+         now + 5 * kMinute},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +261,7 @@ TEST_F(LivesTest, UnlimitedTimeWaitsForServerTime) {
     EXPECT_TRUE(Stored().HasUnlimitedLives);
 }
 
-TEST_F(LivesTest, LivesRegenerateAcrossAMovedDeviceClock) {
+TEST_F(LivesTest, LivesRegenerateAsServerTimePasses) {
     Start();
     actions->LifeLost();
     actions->LifeLost();
@@ -251,14 +270,48 @@ TEST_F(LivesTest, LivesRegenerateAcrossAMovedDeviceClock) {
     const int64_t due = actions->GetNextLifeTime();
     EXPECT_EQ(due, Now() + 20 * kMinute);
 
-    rt.deviceClock().Move(45 * kMinute);  // the server offset stays as measured
+    rt.RunFrames(45 * 60, 1.0f);
     EXPECT_EQ(actions->GetLives(), 4);
     EXPECT_EQ(actions->GetNextLifeTime(), due + 40 * kMinute);
+    EXPECT_EQ(Stored().Lives, 4);
 
-    rt.deviceClock().Move(2 * ticks::kPerDay);
+    rt.RunFrames(20 * 60, 1.0f);
     EXPECT_EQ(actions->GetLives(), 5);
     EXPECT_EQ(actions->GetNextLifeTime(), 0);
-    EXPECT_EQ(Stored().Lives, 5);
+}
+
+// A player who sets the phone's clock ahead gets no lives for it once server time has been
+// measured, whether it is still available or was lost with the focus.
+class LivesClockTest : public LivesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LivesClockTest, MovingTheDeviceClockADayAheadRefillsNothing) {
+    const bool focusLost = GetParam();
+    Start();
+    SetRecord({1, Now() + 20 * kMinute, false, 0, 0});
+    const int64_t due = data->Lives.NextLifeTime;
+    if (focusLost) rt.SetApplicationFocus(false);
+    EXPECT_EQ(serverTime->ServerTimeAvailable(), !focusLost);
+
+    rt.deviceClock().Move(ticks::kPerDay);
+    EXPECT_EQ(actions->GetLives(), 1);
+    EXPECT_EQ(actions->GetNextLifeTime(), due);
+    actions->LifeLost();
+    EXPECT_EQ(actions->GetLives(), 0);
+    EXPECT_EQ(Stored().Lives, 0);
+    EXPECT_EQ(Stored().NextLifeTime, due);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerTime, LivesClockTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param) {
+                             return param.param ? "AfterFocusLoss" : "WhileAvailable";
+                         });
+
+// With no measurement at all the lives run on the device clock, as the fallback has it.
+TEST_F(LivesTest, WithoutServerTimeTheDeviceClockCounts) {
+    Start(false);
+    SetRecord({1, Now() + 20 * kMinute, false, 0, 0});
+    rt.deviceClock().Move(ticks::kPerDay);
+    EXPECT_EQ(actions->GetLives(), 5);
 }
 
 TEST_F(LivesTest, CachedUnlimitedTimeAppliesAfterInitWhenServerTimeIsThere) {

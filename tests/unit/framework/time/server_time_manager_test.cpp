@@ -24,7 +24,8 @@ TEST(NtpPacket, TransmitTimeWithFraction) {
         uint32_t fraction;
         int64_t millis;
     };
-    for (const Case c : {Case{0, 0}, Case{0x80000000u, 500}, Case{0x40000000u, 250}, Case{0xFFFFFFFFu, 999}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{0x80000000u, 500}, Case{0x40000000u, 250}, Case{0xFFFFFFFFu, 999}}) {
         SCOPED_TRACE(c.fraction);
         EXPECT_EQ(Vantor::Time::ntp::TransmitTicks(NtpAnswer(NtpSeconds(whole), c.fraction)),
                   whole + c.millis * 10'000);
@@ -62,7 +63,7 @@ TEST(NtpPacket, AnswersNotToBeTrusted) {
 
 // Counts the module's events.
 class ServerTimeTest : public TimeTest {
-protected:
+  protected:
     ServerTimeTest()
         : obtainedSub(ServerTimeManager::ServerTimeObtained.Subscribe([this] {
               ++obtained;
@@ -111,7 +112,8 @@ TEST_F(ServerTimeTest, ExchangeWithLocalServerSetsTheOffset) {
 TEST_F(ServerTimeTest, WithoutInstalledServicesTheAppDataSettingsAreUsed) {
     const int64_t serverNow = rt.deviceClock().UtcNow() + ticks::kPerDay;
     net_test::LocalUdpResponder server(NtpAnswer(NtpSeconds(serverNow)));
-    DataFile("net_services.json", R"({"ntp":{"host":"127.0.0.1","port":)" + std::to_string(server.port()) + "}}");
+    DataFile("net_services.json",
+             R"({"ntp":{"host":"127.0.0.1","port":)" + std::to_string(server.port()) + "}}");
     auto& module = Start();
     ASSERT_TRUE(Settled(module));
     EXPECT_TRUE(module.ServerTimeAvailable());
@@ -151,7 +153,9 @@ TEST_F(ServerTimeTest, UntrustedAnswersFromLocalServerFailTheExchange) {
     EXPECT_EQ(module.ticksDiff, 0);
     EXPECT_EQ(obtained, 0);
     EXPECT_EQ(initializedCount, 1);
-    EXPECT_EQ(CountLogged("Error al cargar módulo Time and Location: NTP answer of stratum 0", engine::LogLevel::Error), 1u);
+    EXPECT_EQ(CountLogged("Error al cargar módulo Time and Location: NTP answer of stratum 0",
+                          engine::LogLevel::Error),
+              1u);
     EXPECT_EQ(CountLogged("Módulo Server Time inicializado", engine::LogLevel::Info), 1u);
 }
 
@@ -240,6 +244,42 @@ TEST_F(ServerTimeTest, FocusChangesBeforeTheFirstOutcomeAreIgnored) {
     EXPECT_TRUE(module.ServerTimeAvailable());
     EXPECT_EQ(script.Calls(), 1);
     EXPECT_EQ(lost, 0);
+}
+
+TEST_F(ServerTimeTest, SettingTheDeviceClockAfterAMeasurementMovesNoServerTime) {
+    auto& script = ScriptedTime();
+    const int64_t device = rt.deviceClock().UtcNow();
+    script.Push(NtpAnswer(NtpSeconds(device + ticks::kPerHour)));
+    auto& module = Start();
+    ASSERT_TRUE(Settled(module));
+    const int64_t before = module.ServerTime();
+
+    rt.deviceClock().Move(ticks::kPerDay);
+    EXPECT_EQ(module.ServerTime(), before);
+    rt.RunFrames(60, 1.0f / 60);  // the time that really passes still counts
+    EXPECT_NEAR(static_cast<double>(module.ServerTime() - before), static_cast<double>(ticks::kPerSecond),
+                1e4);
+
+    // Unavailable after a focus loss, but still the last measurement carried on.
+    rt.deviceClock().SetUtc(device - 3 * ticks::kPerDay);
+    rt.SetApplicationFocus(false);
+    EXPECT_NEAR(static_cast<double>(module.ServerTime() - before), static_cast<double>(ticks::kPerSecond),
+                1e4);
+
+    // The next measurement agrees with the time carried on.
+    script.Push(NtpAnswer(NtpSeconds(device + ticks::kPerHour + 2 * ticks::kPerSecond)));
+    rt.SetApplicationFocus(true);
+    ASSERT_TRUE(Settled(module));
+    EXPECT_LT(std::llabs(module.ServerTime() - before), 3 * ticks::kPerSecond);
+    EXPECT_EQ(module.ServerTime(), rt.deviceClock().LocalNow() + module.ticksDiff);
+}
+
+TEST_F(ServerTimeTest, WithoutAnyMeasurementServerTimeIsTheDeviceClock) {
+    ScriptedTime();  // silent
+    auto& module = Start();
+    ASSERT_TRUE(Settled(module));
+    rt.deviceClock().Move(ticks::kPerDay);
+    EXPECT_EQ(module.ServerTime(), rt.deviceClock().LocalNow());
 }
 
 TEST_F(ServerTimeTest, ServerTimeFollowsTheLocalClock) {
