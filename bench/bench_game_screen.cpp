@@ -1,10 +1,12 @@
 // The game screen at 1080 x 1920, stood up headless as a returning player reaches it (start
 // screen, loading, loaded screen, then the level): building the largest level's board with a
 // cold and a warm picture cache, one key press with its redraw, and one idle frame beside its
-// bare-SDL floor (the very triangles of that frame, drawn by plain SDL2 calls).
+// bare-SDL floor (that frame's own pictures and texts at the same places, drawn by plain SDL2
+// calls).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
