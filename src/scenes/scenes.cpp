@@ -10,6 +10,7 @@ void RegisterPopupShowcase(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
 void RegisterLevelTool(engine::Runtime& runtime);
 void RegisterGameScreen(engine::Runtime& runtime);
+void RegisterSettingsPreview(engine::Runtime& runtime);
 
 const char* const kDemoScript = R"(# The headless demo: every screen there is, with a screenshot of each.
 wait 1s
@@ -51,6 +52,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
     RegisterLevelTool(runtime);
     RegisterGameScreen(runtime);
+    RegisterSettingsPreview(runtime);
 }
 
 }  // namespace scenes
