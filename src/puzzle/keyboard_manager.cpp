@@ -10,6 +10,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
 #include "presentation/csv/csv_serializer.h"
+#include "puzzle/champions/champions_league_object_manager.h"
 #include "puzzle/objects_manager.h"
 
 namespace Vantor::Puzzle {
@@ -121,7 +122,11 @@ void KeyboardManager::InitKeyboard(const ObjectManager& obj) {
 }
 
 void KeyboardManager::RefreshKeyboard() {
-    const ObjectManager* obj = ObjectsManager::instance ? ObjectsManager::instance->selectedObject : nullptr;
+    // The champions mode has no scene of objects: its own object manager holds the word.
+    const ObjectManager* obj = ObjectsManager::instance ? ObjectsManager::instance->selectedObject
+                               : ChampionsLeagueObjectManager::instance
+                                   ? ChampionsLeagueObjectManager::instance->selectedObject
+                                   : nullptr;
     for (auto* key : keys) {
         auto* manager = key->GetComponent<KeyboardKeyManager>();
         if (!manager) continue;

@@ -16,6 +16,7 @@
 #include "framework/firebase/firebase_core_manager.h"
 #include "framework/firebase/firebase_remote_config_manager.h"
 #include "framework/firebase/firebase_storage_manager.h"
+#include "framework/ftue/ftue_manager.h"
 #include "framework/module/module_lists.h"
 #include "framework/module/vantor_metagame.h"
 #include "framework/module/vantor_modules_loader.h"
@@ -77,6 +78,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
         Module<Item::ItemManager>(modules, "ItemManager"),
         Module<Lives::LivesManager>(modules, "LivesManager"),
         Module<Level::LevelManager>(modules, "LevelManager"),
+        Module<FTUE::FTUEManager>(modules, "FTUEManager"),
         Module<Audio::MusicSfxManager>(modules, "MusicSfxManager"),
     };
     auto levelActions = Module<Level::LevelActionsManager>(modules, "LevelActionsManager");

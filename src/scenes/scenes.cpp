@@ -10,6 +10,7 @@ void RegisterPopupShowcase(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
 void RegisterLevelTool(engine::Runtime& runtime);
 void RegisterGameScreen(engine::Runtime& runtime);
+void RegisterChampionsScenes(engine::Runtime& runtime);
 void RegisterSettingsPreview(engine::Runtime& runtime);
 
 const char* const kDemoScript = R"(# The headless demo: every screen there is, with a screenshot of each.
@@ -52,6 +53,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
     RegisterLevelTool(runtime);
     RegisterGameScreen(runtime);
+    RegisterChampionsScenes(runtime);
     RegisterSettingsPreview(runtime);
 }
 

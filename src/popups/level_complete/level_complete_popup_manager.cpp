@@ -6,8 +6,10 @@
 
 #include "economy/currency/currency_manager.h"
 #include "economy/items/item_manager.h"
+#include "framework/ftue/ftue_manager.h"
 #include "framework/params/data_default_params_helper.h"
 #include "framework/params/remote_config_params.h"
+#include "framework/scene_flow/orvello_scene_manager.h"
 #include "levels/level_actions_manager.h"
 #include "levels/level_objectives_param_file.h"
 #include "platform/core/log.h"
@@ -360,30 +362,40 @@ engine::Routine LevelCompletePopupManager::UpdateRewardPrize(int64_t amount) {
 
 // ---- Exits ----
 
-void LevelCompletePopupManager::LeaveToMapOrNextLevel(engine::Runtime& runtime) {
+void LevelCompletePopupManager::PlayNextLevel() {
+    // The level flow has advanced the current level already when the completed one was it.
+    if (auto* levels = LevelActionsManager::instance) {
+        levels->SetSelectedLevel(levels->getCurrLevel());
+        levels->LevelStart();
+    }
+    OrvelloSceneManager::LevelCompleteLoadNextLevel();
+}
+
+void LevelCompletePopupManager::LeaveToMap(engine::Runtime& runtime) {
     // The interstitial of gameScreenParamFile.interstitialId goes here once the ads module exists.
-    // The first-time experience does not exist yet either, so it never counts as active.
     if (runtime.HasScene("MenuScreen")) {
         runtime.LoadSceneAsync("MenuScreen");
         return;
     }
     // No level map yet: straight on to the next level.
-    if (auto* levels = LevelActionsManager::instance) {
-        levels->SetSelectedLevel(levels->getCurrLevel());
-        levels->LevelStart();
-    }
-    runtime.LoadScene("GameScreen");
+    PlayNextLevel();
 }
 
 void LevelCompletePopupManager::ContinueButtonPressed() {
     engine::Runtime& rt = runtime();
-    if (!popupManager) return LeaveToMapOrNextLevel(rt);
-    popupManager->ClosePopup([&rt] { LeaveToMapOrNextLevel(rt); });
+    // During the first levels the next one starts at once, without the map.
+    auto leave = [&rt] {
+        if (FTUE::FTUEManager::IsActive()) PlayNextLevel();
+        else LeaveToMap(rt);
+    };
+    if (!popupManager) return leave();
+    popupManager->ClosePopup(leave);
 }
 
 void LevelCompletePopupManager::CloseButtonPressed() {
-    // Both exits lead to the same place until the first-time experience tells them apart.
-    ContinueButtonPressed();
+    engine::Runtime& rt = runtime();
+    if (!popupManager) return LeaveToMap(rt);
+    popupManager->ClosePopup([&rt] { LeaveToMap(rt); });
 }
 
 }  // namespace Vantor::Level

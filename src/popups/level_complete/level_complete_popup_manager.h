@@ -62,8 +62,9 @@ class LevelCompleteObjectiveManager : public engine::Component {
 };
 
 // The popup the level flow opens when a level is complete: level number, star message, stars,
-// objectives and the first reward of the set paid. Both exits return to the level map, or play
-// the next level while there is no map.
+// objectives and the first reward of the set paid. Both exits return to the level map (or play
+// the next level while there is no map); continue plays the next level at once while the
+// first-time experience lasts.
 class LevelCompletePopupManager : public engine::Component {
   public:
     // The layouts of the popup, by which panels it shows.
@@ -127,8 +128,9 @@ class LevelCompletePopupManager : public engine::Component {
     void ApplyLayout(bool roulette, bool objectives, bool stars, bool reward);
     void Place(const engine::Ref<engine::Element>& panel, engine::Vec2 position);
     void UseBackground(bool medium);
-    // Where both exits lead once the popup has closed.
-    static void LeaveToMapOrNextLevel(engine::Runtime& runtime);
+    // Where the exits lead once the popup has closed: the next level's scene, or the map.
+    static void PlayNextLevel();
+    static void LeaveToMap(engine::Runtime& runtime);
 
     int32_t levelNumber_ = 0;
     engine::Sequence rewardIconSeq;

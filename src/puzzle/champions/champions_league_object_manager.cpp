@@ -1,0 +1,142 @@
+#include "puzzle/champions/champions_league_object_manager.h"
+
+#include <charconv>
+
+#include "framework/params/vantor_streaming_assets_helper.h"
+#include "platform/core/log.h"
+#include "platform/core/utf.h"
+#include "platform/render/render_system.h"
+#include "platform/scene2d/camera.h"
+#include "platform/scene2d/polygon_collider_2d.h"
+#include "platform/scene2d/sprite_renderer.h"
+#include "presentation/csv/csv_serializer.h"
+#include "puzzle/champions/champions_league_data_manager.h"
+#include "puzzle/game_data_manager.h"
+
+namespace Vantor::Puzzle {
+
+using engine::Element;
+
+void ChampionsLeagueObjectManager::Awake() {
+    if (instance && instance != this) {
+        element().Destroy();
+        return;
+    }
+    instance = this;
+    if (auto text = VantorStreamingAssetsHelper::readStreamingAssetFileData(kDictionaryFile))
+        dictionary = CSVSerializer::ParseCSV(*text, ',');
+    else
+        engine::LogError(std::string("The letter table ") + kDictionaryFile + " could not be read");
+}
+
+void ChampionsLeagueObjectManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+engine::SpritePtr ChampionsLeagueObjectManager::loadSprite(const std::string& path) const {
+    auto* render = runtime().TryGet<engine::RenderSystem>();
+    return render ? render->LoadSprite(path, {0, 0}, 100) : nullptr;
+}
+
+ObjectManager* ChampionsLeagueObjectManager::NewObject() {
+    auto* data = ChampionsLeagueDataManager::instance;
+    const ChampionsLeagueData* word = data ? data->GetWord() : nullptr;
+    if (!word) {
+        engine::LogError(std::string("No champions word to play: ") + ChampionsLeagueDataManager::kWordsFile +
+                         " holds none");
+        return nullptr;
+    }
+    const std::string code = OrvelloLanguageManager::GetCountryCode();
+    const std::string& text = word->Word(code);
+    if (text.empty()) {
+        engine::LogError(std::string(ChampionsLeagueDataManager::kWordsFile) + ": the word \"" + word->id +
+                         "\" has no text");
+        return nullptr;
+    }
+
+    Element& item = (objectsContainer ? *objectsContainer : element()).AddChild(word->id);
+    item.transform().localPosition = kObjectPosition;
+    item.transform().localScale = {1, 1, 1};
+    item.SetLayer(kGameObjectLayer);
+
+    // The glow is the first child, the burst the second: the state pictures rely on it.
+    Element& glow = item.AddChild("Backlight", false);
+    glow.SetLayer(kGameObjectLayer);
+    // Just behind its object, as on the game screen: it lights the picture from the back.
+    glow.transform().localPosition = {0, 0, 0.1f};
+    glow.AddComponent<engine::SpriteRenderer>(loadSprite("Champions Backlight Objects/" + word->id));
+    if (objectParticlesPrefab.build) {
+        Element& burst = runtime().Instantiate(objectParticlesPrefab, item);
+        burst.transform().localPosition = {5, 5, 0};
+        burst.transform().localScale = {1, 1, 1};
+        burst.SetLayer(kGameObjectLayer);
+    }
+
+    auto& obj = item.AddComponent<ObjectManager>();
+    // No locked picture: a champions word is never waiting for another.
+    obj.selectedSprite = loadSprite("Champions Selected Objects/" + word->id);
+    obj.unlockedSprite = loadSprite("Champions Object/" + word->id);
+
+    obj.word = engine::ToUpperLatin(engine::Utf8ToUtf16(text));
+    const size_t n = obj.word.size();
+    obj.filledWord.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (obj.word[i] == u' ') obj.filledWord[i] = u' ';
+    obj.keyboardKeyIndexes.assign(n, -1);
+    obj.predefinedChars.assign(n, false);
+    obj.clueChars.assign(n, false);
+
+    // The word's letters and the decoys, shuffled by a stable sort on a random bit.
+    std::u16string letters;
+    for (char16_t c : obj.word)
+        if (c != u' ') letters.push_back(c);
+    for (int i = 0; i < word->extraLetters; ++i)
+        if (const char16_t decoy = GetRandomKey(code)) letters.push_back(decoy);
+    std::u16string first, second;
+    for (char16_t c : letters) (runtime().random().Range(0, 2) == 1 ? first : second).push_back(c);
+    obj.keyboardLayout = first + second;
+    obj.filledWordIndex = 0;
+
+    item.AddComponent<engine::SpriteRenderer>(obj.selectedSprite);
+    auto& collider = item.AddComponent<engine::PolygonCollider2D>();
+    if (obj.selectedSprite) collider.CreateFromSprite(*obj.selectedSprite);
+    obj.collider = &collider;
+    obj.initialized = true;
+    obj.state = ObjectState::Locked;
+
+    selectedObject = &obj;
+    if (gameCamera) gameCamera->backgroundColor = word->color;
+    return &obj;
+}
+
+char16_t ChampionsLeagueObjectManager::GetRandomKey(std::string_view countryCode) const {
+    if (dictionary.empty()) return 0;
+    std::optional<size_t> letterColumn;
+    for (size_t i = 0; i < dictionary[0].size(); ++i)
+        if (SameCode(dictionary[0][i], countryCode)) letterColumn = i;
+    if (!letterColumn) return 0;
+    const size_t weightColumn = *letterColumn + 1;
+    auto weight = [&](const std::vector<std::string>& row) -> int64_t {
+        if (weightColumn >= row.size()) return 0;
+        int64_t w = 0;
+        const std::string& s = row[weightColumn];
+        std::from_chars(s.data(), s.data() + s.size(), w);
+        return w;
+    };
+    int64_t sum = 0;
+    for (size_t r = 2; r < dictionary.size(); ++r) sum += weight(dictionary[r]);
+    const double drawn = static_cast<double>(runtime().random().Range(0.0f, static_cast<float>(sum)));
+    int64_t running = 0;
+    for (size_t r = 2; r < dictionary.size(); ++r) {
+        running += weight(dictionary[r]);
+        if (drawn <= static_cast<double>(running)) {
+            const auto letter = *letterColumn < dictionary[r].size()
+                                    ? engine::Utf8ToUtf16(dictionary[r][*letterColumn])
+                                    : std::u16string();
+            return letter.empty() ? 0 : letter[0];
+        }
+    }
+    return 0;
+}
+
+}  // namespace Vantor::Puzzle
