@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -55,7 +56,8 @@ HttpResponse HttpGet(const std::string& url, std::chrono::milliseconds timeout) 
 
     const std::string request = "GET " + parsed.target + " HTTP/1.0\r\nHost: " + parsed.host +
                                 "\r\nAccept: application/json\r\nConnection: close\r\n\r\n";
-    if (::send(socket.fd(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+    if (::send(socket.fd(), request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size()))
         throw NetError("cannot send to " + parsed.host + ": " + std::strerror(errno));
 
     std::string raw;
@@ -64,22 +66,31 @@ HttpResponse HttpGet(const std::string& url, std::chrono::milliseconds timeout) 
         const ssize_t n = ::recv(socket.fd(), buffer, sizeof buffer, 0);
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) throw NetError("no answer from " + parsed.host + " in time");
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                throw NetError("no answer from " + parsed.host + " in time");
             throw NetError("cannot receive from " + parsed.host + ": " + std::strerror(errno));
         }
         raw.append(buffer, static_cast<size_t>(n));
     }
 
+    return ParseHttpResponse(raw, parsed.host);
+}
+
+HttpResponse ParseHttpResponse(const std::string& raw, const std::string& host) {
     // Status line "HTTP/1.x NNN reason", headers, an empty line, the body.
     const size_t lineEnd = raw.find("\r\n");
     const size_t headersEnd = raw.find("\r\n\r\n");
     if (raw.compare(0, 5, "HTTP/") != 0 || lineEnd == std::string::npos || headersEnd == std::string::npos)
-        throw NetError("not an HTTP answer from " + parsed.host);
+        throw NetError("not an HTTP answer from " + host);
     const size_t space = raw.find(' ');
+    if (space == std::string::npos || space > lineEnd) throw NetError("no status from " + host);
+    const std::string status = raw.substr(space + 1, 3);
+    if (status.size() != 3 ||
+        !std::all_of(status.begin(), status.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        throw NetError("no status from " + host);
     HttpResponse response;
-    if (space == std::string::npos || space > lineEnd) throw NetError("no status from " + parsed.host);
-    response.status = std::atoi(raw.c_str() + space + 1);
-    if (response.status < 100 || response.status > 599) throw NetError("bad status from " + parsed.host);
+    response.status = std::stoi(status);
+    if (response.status < 100 || response.status > 599) throw NetError("bad status from " + host);
     response.body = raw.substr(headersEnd + 4);
     return response;
 }

@@ -29,4 +29,8 @@ struct HttpUrl {
 // read. Throws NetError when no answer could be had; an error status is an answer.
 HttpResponse HttpGet(const std::string& url, std::chrono::milliseconds timeout);
 
+// Reads a whole answer as received: status line, headers, an empty line and the body. Throws
+// NetError naming `host` when the text is not an HTTP answer.
+HttpResponse ParseHttpResponse(const std::string& raw, const std::string& host);
+
 }  // namespace engine

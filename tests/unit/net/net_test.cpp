@@ -26,7 +26,9 @@ TEST(UdpExchange, UnresolvableHostThrows) {
     EXPECT_THROW(engine::UdpExchange("", 123, {1}, 100ms), engine::NetError);
 }
 
-TEST(ResolveIPv4, DottedAddressResolvesToItself) { EXPECT_EQ(engine::ResolveIPv4("127.0.0.1"), "127.0.0.1"); }
+TEST(ResolveIPv4, DottedAddressResolvesToItself) {
+    EXPECT_EQ(engine::ResolveIPv4("127.0.0.1"), "127.0.0.1");
+}
 
 TEST(HttpUrl, Parses) {
     struct Case {
@@ -51,7 +53,8 @@ TEST(HttpUrl, Parses) {
 }
 
 TEST(HttpUrl, RefusesWhatIsNotPlainHttp) {
-    for (const char* url : {"https://h/", "ftp://h", "http://", "http://h:0/", "http://h:70000", "http://h:x/"}) {
+    for (const char* url :
+         {"https://h/", "ftp://h", "http://", "http://h:0/", "http://h:70000", "http://h:x/"}) {
         SCOPED_TRACE(url);
         EXPECT_THROW(engine::HttpUrl::Parse(url), engine::NetError);
     }
@@ -77,6 +80,38 @@ TEST(HttpGet, ReturnsStatusAndBody) {
 TEST(HttpGet, GarbageAnswerIsNoAnswer) {
     net_test::LocalHttpResponder server("hello there");
     EXPECT_THROW(engine::HttpGet(server.Address() + "/", 1000ms), engine::NetError);
+}
+
+TEST(ParseHttpResponse, ReadsStatusAndBodyOrRefuses) {
+    struct Case {
+        const char* what;
+        std::string raw;
+        int status;  // 0: not an answer
+        const char* body;
+    };
+    const Case cases[] = {
+        {"whole answer", "HTTP/1.1 200 OK\r\nA: b\r\n\r\n{\"x\":1}", 200, "{\"x\":1}"},
+        {"no headers", "HTTP/1.0 204 No Content\r\n\r\n", 204, ""},
+        {"body with blank lines", "HTTP/1.1 200 OK\r\n\r\na\r\n\r\nb", 200, "a\r\n\r\nb"},
+        {"empty", "", 0, nullptr},
+        {"not HTTP", "<html>portal</html>", 0, nullptr},
+        {"headers never end", "HTTP/1.1 200 OK\r\nA: b\r\n", 0, nullptr},
+        {"no status", "HTTP/1.1\r\n\r\n", 0, nullptr},
+        {"status not a number", "HTTP/1.1 abc OK\r\n\r\n", 0, nullptr},
+        {"status cut short", "HTTP/1.1 20\r\n\r\n", 0, nullptr},
+        {"status out of range", "HTTP/1.1 999 X\r\n\r\n", 0, nullptr},
+        {"huge status", "HTTP/1.1 99999999999999999999 X\r\n\r\n", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.status == 0) {
+            EXPECT_THROW(engine::ParseHttpResponse(c.raw, "h"), engine::NetError);
+            continue;
+        }
+        const auto response = engine::ParseHttpResponse(c.raw, "h");
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.body, c.body);
+    }
 }
 
 TEST(HttpGet, NobodyListeningThrows) {
