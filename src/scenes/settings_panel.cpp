@@ -149,6 +149,7 @@ void BuildSettingsPanel(engine::Runtime& rt, Element& panel) {
     manager.scroll = engine::Ref<ui::ScrollRect>(&scroll);
     manager.scrollViewport = engine::Ref<Element>(&list.element());
     manager.scrollContent = engine::Ref<Element>(&content.element());
+    manager.header = engine::Ref<Element>(&header.element());
 
     AddTapSounds(panel);
 }

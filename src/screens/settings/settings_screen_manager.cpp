@@ -183,6 +183,7 @@ void SettingsScreenManager::FitSafeArea() {
     engine::RectTransform& r = list->element().rect();
     r.sizeDelta.y -= bottom + top;
     r.anchoredPosition.y += bottom * (1 - r.pivot.y) - top * r.pivot.y;
+    if (auto* title = header.get()) title->rect().anchoredPosition.y -= 2 * top;
 }
 
 void SettingsScreenManager::ScrollToTop() {

@@ -32,6 +32,8 @@ class SettingsScreenManager : public engine::Component {
     engine::SpritePtr musicOnSprite, musicOffSprite, soundOnSprite, soundOffSprite;
     engine::Ref<engine::ui::ScrollRect> scroll;
     engine::Ref<engine::Element> scrollViewport, scrollContent;
+    // The title above the list, lowered out of a notch by half the top inset.
+    engine::Ref<engine::Element> header;
 
     // What restoring purchases does; the button stays hidden while there is nothing to call
     // (no shop in this build).
