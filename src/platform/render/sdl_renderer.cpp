@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/log.h"
 
@@ -115,10 +116,105 @@ void SdlRenderer::Clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
+namespace {
+
+// An axis-aligned rectangle with one colour, as two triangles over four corners: what nearly
+// every picture, panel cell and text run is.
+struct RectQuad {
+    SDL_Rect dst;
+    SDL_Rect src;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color;
+};
+
+std::optional<RectQuad> AsRect(std::span<const Vertex> v, const int* idx, int textureW, int textureH) {
+    // The four distinct corners the two triangles use.
+    int corners[4];
+    int n = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int i = idx[k];
+        if (i < 0 || size_t(i) >= v.size()) return std::nullopt;
+        bool seen = false;
+        for (int c = 0; c < n; ++c) seen = seen || corners[c] == i;
+        if (seen) continue;
+        if (n == 4) return std::nullopt;
+        corners[n++] = i;
+    }
+    if (n != 4) return std::nullopt;
+    float x0 = v[corners[0]].position.x, x1 = x0, y0 = v[corners[0]].position.y, y1 = y0;
+    for (int c = 1; c < 4; ++c) {
+        x0 = std::min(x0, v[corners[c]].position.x), x1 = std::max(x1, v[corners[c]].position.x);
+        y0 = std::min(y0, v[corners[c]].position.y), y1 = std::max(y1, v[corners[c]].position.y);
+    }
+    const Vertex* at[2][2] = {};  // [right][bottom]
+    for (int c = 0; c < 4; ++c) {
+        const Vertex& p = v[corners[c]];
+        const bool right = p.position.x == x1 && x1 != x0, bottom = p.position.y == y1 && y1 != y0;
+        if ((!right && p.position.x != x0) || (!bottom && p.position.y != y0)) return std::nullopt;
+        if (at[right][bottom]) return std::nullopt;
+        at[right][bottom] = &p;
+    }
+    const Vertex &tl = *at[0][0], &tr = *at[1][0], &bl = *at[0][1], &br = *at[1][1];
+    // One colour, and texture coordinates that run along the same axes.
+    auto same = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    if (!same(tl.color, tr.color) || !same(tl.color, bl.color) || !same(tl.color, br.color)) return std::nullopt;
+    if (tl.uv.y != tr.uv.y || bl.uv.y != br.uv.y || tl.uv.x != bl.uv.x || tr.uv.x != br.uv.x) return std::nullopt;
+    RectQuad q;
+    const int left = int(std::lround(x0)), top = int(std::lround(y0));
+    q.dst = {left, top, int(std::lround(x1)) - left, int(std::lround(y1)) - top};
+    const float u0 = std::min(tl.uv.x, tr.uv.x), u1 = std::max(tl.uv.x, tr.uv.x);
+    const float v0 = std::min(tl.uv.y, bl.uv.y), v1 = std::max(tl.uv.y, bl.uv.y);
+    const int sx = int(std::lround(u0 * float(textureW))), sy = int(std::lround(v0 * float(textureH)));
+    q.src = {sx, sy, int(std::lround(u1 * float(textureW))) - sx, int(std::lround(v1 * float(textureH))) - sy};
+    if (tl.uv.x > tr.uv.x) q.flip = SDL_RendererFlip(q.flip | SDL_FLIP_HORIZONTAL);
+    if (tl.uv.y > bl.uv.y) q.flip = SDL_RendererFlip(q.flip | SDL_FLIP_VERTICAL);
+    q.color = {ToByte(tl.color.r), ToByte(tl.color.g), ToByte(tl.color.b), ToByte(tl.color.a)};
+    return q;
+}
+
+}  // namespace
+
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (vertices.empty()) return;
     Bind();
+    // Only our own textures can be drawn here; anything else draws as plain colour.
+    const auto* own = dynamic_cast<const SdlTexture*>(texture);
+    SDL_Texture* sdlTexture = own ? own->get() : nullptr;
+
+    // Rectangles go as copies and fills: SDL's software renderer draws them many times faster
+    // than as triangles, and scales pictures without the triangle path's drift.
+    const int texW = own ? own->width() : 1, texH = own ? own->height() : 1;
+    if (!indices.empty() && indices.size() % 6 == 0) {
+        bool allRects = true;
+        for (size_t k = 0; k < indices.size() && allRects; k += 6)
+            allRects = AsRect(vertices, indices.data() + k, texW, texH).has_value();
+        if (allRects) {
+            for (size_t k = 0; k < indices.size(); k += 6) {
+                const RectQuad q = *AsRect(vertices, indices.data() + k, texW, texH);
+                if (q.dst.w <= 0 || q.dst.h <= 0) continue;
+                if (sdlTexture) {
+                    SDL_SetTextureColorMod(sdlTexture, q.color.r, q.color.g, q.color.b);
+                    SDL_SetTextureAlphaMod(sdlTexture, q.color.a);
+                    if (q.flip == SDL_FLIP_NONE) SDL_RenderCopy(renderer_, sdlTexture, &q.src, &q.dst);
+                    else SDL_RenderCopyEx(renderer_, sdlTexture, &q.src, &q.dst, 0, nullptr, q.flip);
+                } else {
+                    // An opaque fill needs no blending, which is the slow part of a software fill.
+                    SDL_SetRenderDrawBlendMode(renderer_, q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+                    SDL_RenderFillRect(renderer_, &q.dst);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
+            }
+            if (sdlTexture) {
+                SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(sdlTexture, 255);
+            }
+            ++drawCalls_;
+            return;
+        }
+    }
+
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
         const Vertex& v = vertices[i];
@@ -128,9 +224,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
                                  {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
                                  {v.uv.x, v.uv.y}};
     }
-    // Only our own textures can be drawn here; anything else draws as plain colour.
-    const auto* own = dynamic_cast<const SdlTexture*>(texture);
-    SDL_RenderGeometry(renderer_, own ? own->get() : nullptr, scratch_.data(), int(scratch_.size()),
+    SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), int(scratch_.size()),
                        indices.empty() ? nullptr : indices.data(), int(indices.size()));
     ++drawCalls_;
 }
