@@ -22,7 +22,8 @@ void LivesManager::Init() {
         try {
             Lives = engine::FromJson<LivesGO>(store->GetString(key));
         } catch (const std::exception& e) {
-            engine::LogError(std::string("Error: datos de vidas no válidos, se crean de nuevo: ") + e.what());
+            engine::LogError("Error al parsear datos de vidas " + std::string(key) +
+                             ", se crean de nuevo: " + e.what());
             StartNewRecord();
         }
     } else {
