@@ -68,10 +68,10 @@ void BuildChampionsIntro(engine::Runtime& rt, engine::Scene& scene) {
                     .Image("UI/Champions/intro_icon");
     icon.Get<ui::Image>().preserveAspect = true;
     icon.Raycast(false);
-    auto title = LocalizedText(canvas, "Title", "main_screen", "championsintro.title", 96, kInk)
+    auto title = LocalizedText(canvas, "Title", "main_screen", "championsintro.title", 84, kInk)
                      .Anchor({0.5f, 1})
                      .Pivot({0.5f, 1})
-                     .Size(1000, 110);
+                     .Size(1000, 84);
     title.Get<ui::Text>().SetBold(true);
     title.Get<ui::Text>().alignment = ui::TextAnchor::MiddleCenter;
     auto separator = canvas.Child("Separator")

@@ -1,6 +1,9 @@
 #include "puzzle/champions/champions_league_object_manager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 #include "framework/params/vantor_streaming_assets_helper.h"
 #include "platform/core/log.h"
@@ -16,6 +19,16 @@
 namespace Vantor::Puzzle {
 
 using engine::Element;
+
+namespace {
+// "#FF8000", as the list writes it.
+std::string HexColor(engine::Color c) {
+    char text[8];
+    auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b));
+    return text;
+}
+}  // namespace
 
 void ChampionsLeagueObjectManager::Awake() {
     if (instance && instance != this) {
@@ -106,6 +119,8 @@ ObjectManager* ChampionsLeagueObjectManager::NewObject() {
 
     selectedObject = &obj;
     if (gameCamera) gameCamera->backgroundColor = word->color;
+    engine::LogInfo("Champions word " + std::to_string(data->currLevel) + ": " + word->id + " on " +
+                    HexColor(word->color));
     return &obj;
 }
 
