@@ -9,8 +9,10 @@
 #include "platform/input/input.h"
 #include "platform/scene2d/camera.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "popups/level_complete/level_complete_popup_manager.h"
+#include "puzzle/champions/champions_intro_scene_manager.h"
 #include "puzzle/champions/champions_league_data_manager.h"
 #include "puzzle/champions/champions_league_object_manager.h"
 #include "puzzle/champions/champions_league_state_manager.h"
@@ -255,5 +257,38 @@ TEST_F(Champions, AnEmptyListShowsNoWordAndSaysSo) {
     EXPECT_EQ(ErrorsContaining("No champions word to play"), 1u);
     game->KeyPressed(u'A', 0);  // nothing to type into, nothing breaks
 }
+
+// The intro's five elements, placed by the screen's shape.
+struct IntroCase {
+    int width, height;
+    float scale, icon, title, separator, message, button;
+};
+class IntroLayout : public testing_support::RuntimeTest, public testing::WithParamInterface<IntroCase> {};
+
+TEST_P(IntroLayout, FollowsTheScreenShape) {
+    const IntroCase& c = GetParam();
+    engine::ui::CanvasSystem::Of(rt).SetScreen(c.width, c.height);
+    engine::Element& screen = rt.CreateElement("Intro", false);
+    auto& intro = screen.AddComponent<ChampionsIntroSceneManager>();
+    engine::Element* parts[5];
+    for (int i = 0; i < 5; ++i) {
+        parts[i] = &screen.AddChild("Part " + std::to_string(i));
+        parts[i]->rect().anchoredPosition = {40, 40};
+    }
+    intro.iconTr = parts[0], intro.titleTr = parts[1], intro.separatorTr = parts[2];
+    intro.messageTr = parts[3], intro.buttonTr = parts[4];
+    screen.SetActive(true);
+    const float ys[5] = {c.icon, c.title, c.separator, c.message, c.button};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(parts[i]->rect().anchoredPosition, (engine::Vec2{0, ys[i]})) << i;
+        EXPECT_EQ(parts[i]->transform().localScale, (engine::Vec3{c.scale, c.scale, 1})) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IntroLayout,
+                         testing::Values(IntroCase{1080, 2340, 1, -235, -1365, -1449, -1585, 139},
+                                         IntroCase{1080, 1920, 0.9f, -118, -1134, -1209, -1332, 35},
+                                         IntroCase{1200, 1920, 0.9f, -34, -1051, -1126, -1249, 0},
+                                         IntroCase{1536, 2048, 0.7f, -63, -854, -912, -1007, 0}));
 
 }  // namespace
