@@ -34,6 +34,7 @@ void Localize(Element& e, const char* code) {
     auto& attachment = e.AddComponent<Vantor::Language::LanguageAttachment>();
     attachment.languageFile = kTexts;
     attachment.languageKey = code;
+    attachment.SetText();  // it was enabled before it knew its text, when the panel is already shown
 }
 
 engine::SpritePtr Picture(engine::Runtime& rt, const std::string& name) {
