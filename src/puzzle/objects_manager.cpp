@@ -88,6 +88,26 @@ engine::SpritePtr ObjectsManager::loadSprite(const std::string& path) const {
     return render ? render->LoadSprite(path, {0, 0}, 100) : nullptr;
 }
 
+void ObjectsManager::PreloadPictures(const std::vector<std::vector<std::string>>& rows) const {
+    auto* render = runtime().TryGet<engine::RenderSystem>();
+    auto* data = GameDataManager::instance;
+    if (!render || !data) return;
+    std::vector<std::string> paths, outlined;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].empty()) continue;
+        const std::string& id = rows[r][0];
+        const auto* objectRow = data->ObjectData(id);
+        const std::string kind = objectRow && objectRow->size() > 1 ? (*objectRow)[1] : "";
+        if (kind == "background") paths.push_back("Backgrounds/" + id);
+        if (kind == "character") paths.push_back("Characters/" + id);
+        if (kind != "object") continue;
+        for (const char* folder : {"Locked Objects/", "Selected Objects/", "Objects/", "Backlight Objects/"})
+            paths.push_back(folder + id);
+        outlined.push_back("Locked Objects/" + id);  // its tap area is traced from it
+    }
+    render->Preload(paths, outlined);
+}
+
 void ObjectsManager::CreateObjects(std::string_view levelData, std::string_view source) {
     for (auto* obj : objects_) obj->element().Destroy();
     objects_.clear();
@@ -99,6 +119,7 @@ void ObjectsManager::CreateObjects(std::string_view levelData, std::string_view 
         engine::LogError(std::string(source) + ", row " + std::to_string(r) + ": " + what + "; the row is skipped");
     };
 
+    PreloadPictures(rows);
     for (size_t r = 1; r < rows.size(); ++r) {
         const auto& row = rows[r];
         if (row.size() < 7) {

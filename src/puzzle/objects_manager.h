@@ -57,6 +57,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Every picture of the board at once, decoded in parallel.
+    void PreloadPictures(const std::vector<std::vector<std::string>>& rows) const;
     engine::Element& PictureItem(engine::Element* parent, const std::string& folder, const std::string& objectId,
                                  engine::Vec2 size, engine::Vec3 position, engine::Vec3 scale);
 

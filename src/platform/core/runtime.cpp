@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/background.h"
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,7 @@ Runtime* Runtime::TryCurrent() { return g_current; }
 // ---- Frame loop ----
 
 void Runtime::Step(float dt) {
+    if (waitForBackground_) background::WaitIdle(std::chrono::seconds(5));
     clock_.unscaledDeltaTime = dt;
     clock_.deltaTime = dt * clock_.timeScale;
     clock_.unscaledTime += dt;

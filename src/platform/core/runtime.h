@@ -49,6 +49,9 @@ public:
 
     // One frame of dt seconds of real time (scaled by the clock's time scale for game time).
     void Step(float dt);
+    // Scripted runs: each frame first waits (a few seconds at most) for the blocking calls
+    // running on other threads, so their answers land in the same frame every run.
+    void SetWaitForBackgroundCalls(bool wait) { waitForBackground_ = wait; }
     void RunFrames(int count, float dt = 1.f / 60);
     // Steps frames until the predicate holds or the limit is reached; true when it held.
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float dt = 1.f / 60);
@@ -154,6 +157,7 @@ private:
     Log log_;
     GameClock clock_;
     DeviceClock deviceClock_;
+    bool waitForBackground_ = false;
     Random random_;
     double fixedAccumulator_ = 0;
     bool focused_ = true;

@@ -1,6 +1,9 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <atomic>
+#include <set>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/files/files.h"
@@ -132,6 +135,44 @@ std::shared_ptr<const AlphaMask> RenderSystem::LoadAlpha(std::string_view path) 
             if (auto image = DecodeImage(*file)) picture.alpha = std::make_shared<AlphaMask>(AlphaMask::Of(*image));
     }
     return picture.alpha;
+}
+
+void RenderSystem::Preload(std::span<const std::string> paths, std::span<const std::string> keepAlpha) {
+    struct Job {
+        std::string path;
+        std::filesystem::path file;
+        bool alpha = false;
+        std::optional<Image> image;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string, std::less<>> queued;
+    for (const std::string& path : paths) {
+        if (pictures_.count(path) || !queued.insert(path).second) continue;
+        Job job{path, {}, std::find(keepAlpha.begin(), keepAlpha.end(), path) != keepAlpha.end(), std::nullopt};
+        if (auto file = ResolvePicture(path)) job.file = *file;
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+    // Decoding is the slow part and touches nothing shared; textures are made here, after.
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            if (!jobs[i].file.empty()) jobs[i].image = DecodeImage(jobs[i].file);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(workers, jobs.size()); ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& job : jobs) {
+        Picture& picture = pictures_[job.path];
+        if (job.image && renderer_) picture.texture = renderer_->CreateTexture(job.image->width, job.image->height, job.image->pixels);
+        if (!picture.texture && renderer_) LogWarning("Picture " + job.path + " not found in the resource folder");
+        if (job.alpha && job.image) {
+            picture.alphaTried = true;
+            picture.alpha = std::make_shared<AlphaMask>(AlphaMask::Of(*job.image));
+        }
+    }
 }
 
 SpritePtr RenderSystem::MakeSprite(const Image& image, Vec2 pivot, float pixelsPerUnit) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,10 @@ public:
     SpritePtr LoadSprite(std::string_view path, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // The alpha of that picture, read once and kept on the CPU (for outlines); null when missing.
     std::shared_ptr<const AlphaMask> LoadAlpha(std::string_view path);
+    // Reads the pictures not in the cache yet, decoding their files on worker threads, then makes
+    // their textures; those also in `keepAlpha` keep their alpha from the same read. A board of
+    // pictures loads in a fraction of the time one by one would take.
+    void Preload(std::span<const std::string> paths, std::span<const std::string> keepAlpha = {});
     // A sprite of generated pixels; it keeps their alpha.
     SpritePtr MakeSprite(const Image& image, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // The file a resource path names, if there is one.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 
 #include "platform/render/render_system.h"
@@ -31,22 +34,53 @@ void PolygonCollider2D::SetPaths(std::vector<Path2D> paths) {
     localBounds_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+namespace {
+// Traced outlines of resource pictures, per run: a board built again traces nothing.
+struct OutlineCache {
+    std::map<std::string, std::vector<Path2D>, std::less<>> paths;
+};
+
+std::string OutlineKey(const Sprite& sprite, const OutlineOptions& o) {
+    const PixelRect& r = sprite.rect;
+    return sprite.path + "|" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+           std::to_string(r.height) + "|" + std::to_string(o.alphaThreshold) + "," + std::to_string(o.tolerance) + "," +
+           std::to_string(o.maxPointsPerPath) + "," + std::to_string(o.maxPaths) + "," + std::to_string(o.minArea);
+}
+}  // namespace
+
 bool PolygonCollider2D::CreateFromSprite(const Sprite& sprite, const OutlineOptions& options) {
-    std::shared_ptr<const AlphaMask> alpha = sprite.alpha;
-    if (!alpha && !sprite.path.empty())
-        if (auto* rs = runtime().TryGet<RenderSystem>()) alpha = rs->LoadAlpha(sprite.path);
-    if (!alpha) return false;
-
-    // Only the sprite's part of the texture.
+    // Pixel corners of the sprite's part of its texture, traced once per picture.
+    OutlineCache* cache = nullptr;
+    std::string key;
+    if (!sprite.path.empty() && !sprite.alpha) {
+        cache = runtime().TryGet<OutlineCache>();
+        if (!cache) cache = &runtime().Provide(std::make_unique<OutlineCache>());
+        key = OutlineKey(sprite, options);
+    }
+    const std::vector<Path2D>* traced = nullptr;
+    std::vector<Path2D> fresh;
+    if (cache)
+        if (auto it = cache->paths.find(key); it != cache->paths.end()) traced = &it->second;
     const PixelRect r = sprite.rect;
-    AlphaMask part;
-    part.width = std::clamp(r.width, 0, alpha->width - std::max(0, r.x));
-    part.height = std::clamp(r.height, 0, alpha->height - std::max(0, r.y));
-    part.alpha.resize(size_t(part.width) * size_t(part.height));
-    for (int y = 0; y < part.height; ++y)
-        for (int x = 0; x < part.width; ++x) part.alpha[size_t(y) * size_t(part.width) + size_t(x)] = alpha->at(r.x + x, r.y + y);
+    if (!traced) {
+        std::shared_ptr<const AlphaMask> alpha = sprite.alpha;
+        if (!alpha && !sprite.path.empty())
+            if (auto* rs = runtime().TryGet<RenderSystem>()) alpha = rs->LoadAlpha(sprite.path);
+        if (!alpha) return false;
 
-    std::vector<Path2D> paths = TraceOutline(part, options);
+        // Only the sprite's part of the texture.
+        AlphaMask part;
+        part.width = std::clamp(r.width, 0, alpha->width - std::max(0, r.x));
+        part.height = std::clamp(r.height, 0, alpha->height - std::max(0, r.y));
+        part.alpha.resize(size_t(part.width) * size_t(part.height));
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x)
+                part.alpha[size_t(y) * size_t(part.width) + size_t(x)] = alpha->at(r.x + x, r.y + y);
+        fresh = TraceOutline(part, options);
+        traced = cache ? &(cache->paths[key] = std::move(fresh)) : &fresh;
+    }
+
+    std::vector<Path2D> paths = *traced;
     const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100;
     const Vec2 pivot{sprite.pivot.x * float(r.width), sprite.pivot.y * float(r.height)};
     for (Path2D& path : paths)

@@ -146,6 +146,7 @@ bool Scenario::Play(Runtime& rt, ScenarioHost& host, float dt) {
     rt_ = &rt;
     host_ = &host;
     dt_ = dt;
+    rt_->SetWaitForBackgroundCalls(true);
     for (const auto& c : commands_) {
         if (echo_) std::printf("> %s\n", c.source.c_str() + c.source.find_first_not_of(" \t"));
         if (!Run(c)) return false;
@@ -300,6 +301,7 @@ bool Scenario::Run(const ScenarioCommand& c) {
         auto [rt, host] = restarter_();
         rt_ = rt;
         host_ = host;
+        rt_->SetWaitForBackgroundCalls(true);
         return true;
     }
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/background.h"
 #include "platform/core/runtime.h"
 #include "platform/files/folders.h"
 #include "platform/net/http.h"
@@ -98,6 +99,7 @@ template <class T>
 class BackgroundCall {
   public:
     explicit BackgroundCall(std::function<T()> call) : state_(std::make_shared<State>()) {
+        background::Started();
         thread_ = std::thread([state = state_, call = std::move(call)] {
             try {
                 state->value = call();
@@ -105,6 +107,7 @@ class BackgroundCall {
                 state->error = std::current_exception();
             }
             state->done.store(true, std::memory_order_release);
+            background::Finished();
         });
     }
     ~BackgroundCall() {
