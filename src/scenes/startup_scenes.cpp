@@ -7,6 +7,8 @@
 #include "framework/scene_flow/loaded_screen_manager.h"
 #include "framework/scene_flow/loading_screen_manager.h"
 #include "framework/scene_flow/start_screen_manager.h"
+#include "economy/lives/lives_action_manager.h"
+#include "framework/scene_flow/orvello_scene_manager.h"
 #include "levels/level_actions_manager.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/settings_store.h"
@@ -27,12 +29,16 @@ namespace ui = engine::ui;
 
 
 // Every way into a level selects it first, so the level played, titled and booked is the same.
-std::string StartCurrentLevel() {
-    if (auto* levels = Vantor::Level::LevelActionsManager::instance) {
-        levels->SetSelectedLevel(std::max(1, levels->getCurrLevel()));
-        levels->LevelStart();
-    }
-    return "GameScreen";
+// Without a life to spend, play opens the map instead, where the lives come back.
+std::string StartCurrentLevel(engine::Runtime& rt) {
+    auto* lives = Vantor::Lives::LivesActionManager::instance;
+    const bool noLife = lives && lives->UseLives() && !lives->HasUnlimitedLives() && lives->GetLives() <= 0;
+    if (noLife && rt.HasScene("MenuScreen")) return "MenuScreen";
+    auto* levels = Vantor::Level::LevelActionsManager::instance;
+    if (!levels) return Vantor::OrvelloSceneManager::kGameScene;
+    levels->SetSelectedLevel(std::max(1, levels->getCurrLevel()));
+    levels->LevelStart();
+    return Vantor::OrvelloSceneManager::NextLevelScene();
 }
 
 ui::Builder SlicedBox(Element& parent, const std::string& name, engine::SpritePtr sprite, Color color) {
@@ -126,12 +132,14 @@ void BuildLoadedScreen(engine::Runtime& rt, engine::Scene& scene) {
     manager.popupParent = engine::Ref<Element>(&popups.element());
 
     // Play selects the level the player has reached, starts it and opens the game screen.
-    manager.levelStart = [] { return StartCurrentLevel(); };
+    manager.levelStart = [&rt] { return StartCurrentLevel(rt); };
     manager.termsAccepted = [] {
         auto* terms = Vantor::TermsOfService::TermsOfServicesManager::instance;
         return terms && terms->TermsAccepted();
     };
-    manager.showTermsPopup = [](Element& parent) { OpenPopup(TermsPopup([] { return StartCurrentLevel(); }), parent); };
+    manager.showTermsPopup = [&rt](Element& parent) {
+        OpenPopup(TermsPopup([&rt] { return StartCurrentLevel(rt); }), parent);
+    };
 }
 
 }  // namespace
