@@ -10,12 +10,17 @@
 #include "economy/currency/currency_manager.h"
 #include "economy/items/item_manager.h"
 #include "framework/firebase/firebase_storage_manager.h"
+#include "levels/game_screen_param_file.h"
 #include "levels/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/files/files.h"
 #include "platform/storage/settings_store.h"
 #include "platform/zip/zip.h"
 #include "popups/level_complete/level_complete_popup_manager.h"
+#include "popups/level_popups_common.h"
+#include "popups/objectives/objectives_popup_manager.h"
+#include "popups/quit_level/quit_level_popup_manager.h"
+#include "popups/revive/revive_popup_manager.h"
 #include "screens/popups/popup_template.h"
 
 namespace Vantor::Level {
@@ -362,6 +367,72 @@ void LevelActionsManager::LevelFailed(float timeSeconds, int64_t score,
     if (levelFailedPopupParent && levelFailedPopupPrefab.build)
         OpenPopup(levelFailedPopupPrefab, *levelFailedPopupParent, popupSortingLayer, popupSortingOrder);
     OnLevelFailed.Raise(level, timeSeconds, score);
+}
+
+void LevelActionsManager::Revive(std::function<void(bool)> reviveAction, float timeSeconds, int64_t score,
+                                 engine::Element* revivePopupParent, const std::string& popupSortingLayer,
+                                 int popupSortingOrder) {
+    if (!revivePopupParent || !revivePopupPrefab.build) {
+        engine::LogError("Error: no revive popup to open");
+        return;
+    }
+    engine::Element& popup =
+        OpenPopup(revivePopupPrefab, *revivePopupParent, popupSortingLayer, popupSortingOrder);
+    auto answer = [self = engine::Ref<LevelActionsManager>(this), reviveAction = std::move(reviveAction),
+                   timeSeconds, score, parent = engine::Ref<engine::Element>(revivePopupParent),
+                   popupSortingLayer, popupSortingOrder](bool revived) {
+        if (reviveAction) reviveAction(revived);
+        if (!revived && self)
+            self->LevelFailed(timeSeconds, score, parent.get(), popupSortingLayer, popupSortingOrder);
+    };
+    if (auto* manager = popup.GetComponentInChildren<RevivePopupManager>(true))
+        manager->SetReviveAction(std::move(answer));
+    else if (auto* currency = popup.GetComponentInChildren<RevivePopupCurrencyManager>(true))
+        currency->SetReviveAction(std::move(answer));
+    else
+        engine::LogError("Error: the revive popup template has no revive popup manager");
+}
+
+void LevelActionsManager::Pause(std::function<void(bool)> pauseAction, float, int64_t,
+                                engine::Element* pausePopupParent, const std::string& popupSortingLayer,
+                                int popupSortingOrder) {
+    if (!pausePopupParent || !pausePopupPrefab.build) {
+        engine::LogError("Error: no pause popup to open");
+        return;
+    }
+    engine::Element& popup =
+        OpenPopup(pausePopupPrefab, *pausePopupParent, popupSortingLayer, popupSortingOrder);
+    auto* manager = popup.GetComponentInChildren<QuitLevelPopupManager>(true);
+    if (!manager) {
+        engine::LogError("Error: the pause popup template has no QuitLevelPopupManager");
+        return;
+    }
+    manager->Init(
+        [self = engine::Ref<LevelActionsManager>(this), pauseAction = std::move(pauseAction)](bool leave) {
+            if (pauseAction) pauseAction(leave);
+            if (leave && self) self->LeaveLevelFromPause();
+        });
+}
+
+void LevelActionsManager::LeaveLevelFromPause() {
+    // Its interstitial is shown here once the ads module exists.
+    [[maybe_unused]] const GameScreenParamFile params = ReadGameScreenParams();
+    runtime().LoadSceneAsync(MapSceneName(runtime()));
+}
+
+void LevelActionsManager::showObjectivesPopup(std::function<void()> closePopupAction,
+                                              engine::Element* popupParent,
+                                              const std::string& popupSortingLayer, int popupSortingOrder) {
+    if (!popupParent || !objectivesPopupPrefab.build) {
+        engine::LogError("Error: no objectives popup to open");
+        return;
+    }
+    engine::Element& popup =
+        OpenPopup(objectivesPopupPrefab, *popupParent, popupSortingLayer, popupSortingOrder);
+    if (auto* manager = popup.GetComponentInChildren<ObjectivesPopupManager>(true))
+        manager->Init(getSelectedLevel(), std::move(closePopupAction));
+    else
+        engine::LogError("Error: the objectives popup template has no ObjectivesPopupManager");
 }
 
 const char* ToString(LevelsDefaultParamFile::RewardType type) {

@@ -22,7 +22,7 @@ namespace Vantor::Level {
 //
 // The level played is always the selected level: every path that starts a level sets it first.
 class LevelActionsManager : public VantorModule {
-public:
+  public:
     static inline LevelActionsManager* instance = nullptr;
 
     // level, timeSeconds, score, the reward set paid (null when none qualified).
@@ -58,11 +58,24 @@ public:
 
     void LevelStart();
     // A null popup parent skips the popup (debug use); everything else happens.
-    void levelComplete(float timeSeconds, int64_t score, bool star1Obtained, bool star2Obtained, bool star3Obtained,
-                       engine::Element* levelCompletePopupParent, const std::string& popupSortingLayer,
-                       int popupSortingOrder);
+    void levelComplete(float timeSeconds, int64_t score, bool star1Obtained, bool star2Obtained,
+                       bool star3Obtained, engine::Element* levelCompletePopupParent,
+                       const std::string& popupSortingLayer, int popupSortingOrder);
     void LevelFailed(float timeSeconds, int64_t score, engine::Element* levelFailedPopupParent,
                      const std::string& popupSortingLayer, int popupSortingOrder);
+    // The revive popup; an answer of false goes on to LevelFailed under the same parent.
+    void Revive(std::function<void(bool)> reviveAction, float timeSeconds, int64_t score,
+                engine::Element* revivePopupParent, const std::string& popupSortingLayer,
+                int popupSortingOrder);
+    // The quit-level popup; an answer of true leaves the level for the map.
+    void Pause(std::function<void(bool)> pauseAction, float timeSeconds, int64_t score,
+               engine::Element* pausePopupParent, const std::string& popupSortingLayer,
+               int popupSortingOrder);
+    // The objectives popup of the selected level; it closes by itself and then calls the action.
+    void showObjectivesPopup(std::function<void()> closePopupAction, engine::Element* popupParent,
+                             const std::string& popupSortingLayer, int popupSortingOrder);
+    // What leaving a level from the pause menu does: the interstitial, then the map.
+    void LeaveLevelFromPause();
 
     // How long start-up waits for a level pack download, in real seconds.
     static constexpr double kLevelPackTimeoutSeconds = 15;
@@ -73,11 +86,11 @@ public:
     // A zip entry the pack may install: "level_" + decimal digits + ".json", with no folder.
     static bool IsLevelFileName(std::string_view name);
 
-protected:
+  protected:
     void Awake() override { ClaimInstance(instance); }
     void OnDestroy() override { ReleaseInstance(instance); }
 
-private:
+  private:
     void OnLevelPackDownloaded(int32_t version, bool ok);
     // Unzips the downloaded pack beside the installed files and swaps it in only when whole.
     void InstallLevelPack(int32_t version);
@@ -91,6 +104,7 @@ private:
 
 // The reward set that a completion pays, by the rules of the condition types; null when none
 // qualifies.
-const RewardSetParam* ChooseRewardSet(const std::vector<RewardSetParam>& sets, float timeSeconds, int64_t score);
+const RewardSetParam* ChooseRewardSet(const std::vector<RewardSetParam>& sets, float timeSeconds,
+                                      int64_t score);
 
 }  // namespace Vantor::Level

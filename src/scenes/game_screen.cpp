@@ -7,6 +7,7 @@
 #include "puzzle/game_screen.h"
 #include "scenes/game_interface.h"
 #include "scenes/level_complete_popup.h"
+#include "scenes/level_popups.h"
 #include "scenes/palette.h"
 #include "screens/popups/popup_template.h"
 
@@ -19,16 +20,9 @@ namespace P = Vantor::Puzzle;
 
 constexpr engine::Color kSky = engine::Color::Rgb(255, 236, 208);
 
-// The quit popup: go on playing, or leave the level for the menu.
+// The pause menu: go on playing, or leave the level (and the life it took) for the map.
 engine::Template QuitGamePopup() {
-    return PopupTemplate("QuitGamePopup", {.panelSize = {880, 640}}, [](PopupParts& p) {
-        PopupTitle(p, "Leave the level?");
-        PopupText(p, "Your letters are kept for when you come back.");
-        PopupButton(p, "ContinueButton", "Play on", kPopupGreen, {0, -120}, [t = p.transition] { t->ClosePopup(); });
-        PopupButton(p, "LeaveButton", "Leave", kPopupCoral, {0, -250}, [t = p.transition] {
-            t->ClosePopup([t] { t->runtime().LoadSceneAsync(P::GameScreenManager::MenuScene(t->runtime())); });
-        });
-    });
+    return LevelPausePopup();
 }
 
 }  // namespace

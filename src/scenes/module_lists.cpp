@@ -37,6 +37,7 @@
 #include "screens/rate_us/rate_us_manager.h"
 #include "scenes/buy_powerup_popup.h"
 #include "scenes/level_complete_popup.h"
+#include "scenes/level_popups.h"
 #include "screens/terms/terms_of_services_manager.h"
 
 namespace scenes {
@@ -83,6 +84,7 @@ void BuildModules(engine::Element& modules, Vantor::VantorModulesLoader& loader)
     };
     auto levelActions = Module<Level::LevelActionsManager>(modules, "LevelActionsManager");
     static_cast<Level::LevelActionsManager*>(levelActions.get())->levelCompletePopupPrefab = LevelCompletePopup();
+    UseLevelPopups(*static_cast<Level::LevelActionsManager*>(levelActions.get()));
     auto itemActions = Module<Item::ItemActionsManager>(modules, "ItemActionsManager");
     auto* items = static_cast<Item::ItemActionsManager*>(itemActions.get());
     items->buyPowerupPopupPrefab = BuyPowerupPopup();
