@@ -10,6 +10,7 @@ void RegisterPopupShowcase(engine::Runtime& runtime);
 void RegisterStartup(engine::Runtime& runtime);
 void RegisterLevelTool(engine::Runtime& runtime);
 void RegisterGameScreen(engine::Runtime& runtime);
+void RegisterMenuScreen(engine::Runtime& runtime);
 void RegisterPopupsPreview(engine::Runtime& runtime);
 void RegisterChampionsScenes(engine::Runtime& runtime);
 void RegisterSettingsPreview(engine::Runtime& runtime);
@@ -54,6 +55,7 @@ void RegisterAll(engine::Runtime& runtime) {
     RegisterStartup(runtime);
     RegisterLevelTool(runtime);
     RegisterGameScreen(runtime);
+    RegisterMenuScreen(runtime);
     RegisterPopupsPreview(runtime);
     RegisterChampionsScenes(runtime);
     RegisterSettingsPreview(runtime);
