@@ -555,7 +555,7 @@ void BuildQuitLevelPopup(PopupParts& p) {
     auto& m = p.root->AddComponent<L::QuitLevelPopupManager>();
     m.popupManager = Ref<PopupTransition>(p.transition);
     m.activeButtonSprite = ui::SlicedSprite(p.panel->runtime(), "UI/pill_green", 47);
-    m.inactiveButtonSprite = ui::SlicedSprite(p.panel->runtime(), "UI/pill_grey", 47);
+    m.inactiveButtonSprite = ui::SlicedSprite(p.panel->runtime(), "UI/Popups/pill_off", 47);
     m.musicOnIconSprite = Sprite(*p.panel, kMusicOnIcon);
     m.musicOffIconSprite = Sprite(*p.panel, kMusicOffIcon);
     m.sfxOnIconSprite = Sprite(*p.panel, kSoundOnIcon);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kLanguageFile = "main_screen";
 constexpr float kButtonsGap = 85;
+// How much lower the body ends without the power-up button.
+constexpr float kPowerupRoom = 65;
 
 void Place(const engine::Ref<engine::Element>& e, engine::Vec2 position) {
     if (e) e->rect().anchoredPosition = position;
@@ -143,7 +145,7 @@ void LevelStartPopupManager::Layout() {
         auto& rect = popupWindow->element().rect();
         engine::Vec2 span = stars ? mediumPopupSpan : smallPopupSpan;
         // Without the power-up button the body ends closer under the start button.
-        if (!paramFile.showPowerupButton) span += engine::Vec2{kButtonsGap, -kButtonsGap};
+        if (!paramFile.showPowerupButton) span += engine::Vec2{kPowerupRoom, -kPowerupRoom};
         rect.anchoredPosition = {0, span.x};
         rect.sizeDelta.y = span.y;
     }
