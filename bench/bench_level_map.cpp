@@ -2,7 +2,8 @@
 // (start screen, loading, loaded screen, then the map): a frame while the road is flung up and
 // down, with the software renderer and with the null renderer (the engine's own part), beside
 // its bare-SDL floor (that frame's own pictures and texts at the same places, drawn by plain
-// SDL2 calls: copies, turned copies and fills); and one panel recycling step.
+// SDL2 calls: copies and fills, and triangles for the turned road pieces); and one panel
+// recycling step.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -358,8 +359,7 @@ struct BareSdl {
         op.angle = std::atan2(tr.y - tl.y, tr.x - tl.x) * 180.0 / 3.14159265358979;
         if (std::fabs(op.angle) > 0.01) {
             ++turned;
-            if (!turnedCopies) return std::nullopt;
-            if (!texture) return std::nullopt;
+            if (!turnedCopies || !texture) return std::nullopt;
         }
         op.dst = {centre.x - w / 2, centre.y - h / 2, w, h};
         if (texture) {
