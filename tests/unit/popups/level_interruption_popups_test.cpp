@@ -288,6 +288,20 @@ TEST_F(Revive, AVideoOfItsPlacementRevivesAndStopsTheCount) {
     EXPECT_FALSE(FailedPopupOpen());
 }
 
+// On a phone a full-screen video pauses the game; here the game runs on, so the countdown
+// waits for the video rather than giving up while the player watches it.
+TEST_F(Revive, TheCountdownWaitsWhileAVideoIsOnScreen) {
+    auto& m = Manager<RevivePopupManager>();
+    Seconds(0.6);
+    m.VideoButtonPressed();
+    ASSERT_TRUE(videos->Showing());
+    m.timer = 0.01f;
+    rt.Step(0.05f);  // two fixed steps, then the video ends with its reward
+    Seconds(1);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(fails.empty());
+}
+
 TEST_F(Revive, CloseAnswersFalse) {
     Seconds(0.6);
     TapOn("ReviveCloseButton");
