@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "puzzle/game_screen.h"
+#include "puzzle/hint_reveal.h"
 #include "screens/popups/popup_template.h"
 
 namespace Vantor::Puzzle {
@@ -268,30 +269,9 @@ void GameStateManager::Update(float) {
     if (!input->text().empty()) TypedText(input->text());
 }
 
-void GameStateManager::TypedText(const std::string& utf8) {
-    auto* keyboard = KeyboardManager::instance;
-    if (!keyboard) return;
-    for (char16_t c : engine::ToUpperLatin(engine::Utf8ToUtf16(utf8))) {
-        for (auto* key : keyboard->keys) {
-            auto* k = key->GetComponent<KeyboardKeyManager>();
-            auto* button = k ? k->button() : nullptr;
-            auto* image = k ? k->image() : nullptr;
-            if (!k || k->key != c || !button || !button->IsInteractable() || (image && image->color.a <= 0)) continue;
-            button->Click();
-            break;
-        }
-    }
-}
+void GameStateManager::TypedText(const std::string& utf8) { PressTypedLetters(utf8); }
 
 // --- Hints
-
-namespace {
-bool HasFreePosition(const ObjectManager& obj) {
-    for (int p = 0; p < obj.length(); ++p)
-        if (!obj.IsFixed(p)) return true;
-    return false;
-}
-}  // namespace
 
 void GameStateManager::CoinClueButtonPressed() {
     if (state != GameState::Playing) return;
@@ -326,50 +306,7 @@ void GameStateManager::UserRewardEardedAction(const RewardedVideos::RewardedVide
 
 void GameStateManager::AddHint() {
     ObjectManager* obj = Selected();
-    if (!obj || !HasFreePosition(*obj)) return;
-    auto& random = runtime().random();
-    int p = random.Range(0, obj->length());
-    while (obj->IsFixed(p)) p = random.Range(0, obj->length());
-    const auto at = size_t(p);
-    auto* words = WordManager::instance;
-
-    if (obj->keyboardKeyIndexes[at] >= 0) {
-        obj->keyboardKeyIndexes[at] = -1;
-        if (words) words->RefreshSingleLetter(*obj, p);
-    }
-
-    int key = -1;
-    for (int k = 0; k < int(obj->keyboardLayout.size()); ++k) {
-        if (obj->keyboardLayout[size_t(k)] != obj->word[at]) continue;
-        if (std::find(usedHintKeyIndexes.begin(), usedHintKeyIndexes.end(), k) != usedHintKeyIndexes.end()) continue;
-        key = k;
-        break;
-    }
-
-    if (key >= 0) {
-        for (int q = 0; q < obj->length(); ++q) {
-            if (q == p || obj->predefinedChars[size_t(q)] || obj->keyboardKeyIndexes[size_t(q)] != key) continue;
-            obj->keyboardKeyIndexes[size_t(q)] = -1;
-            obj->filledWord[size_t(q)] = 0;
-            if (words) words->RefreshSingleLetter(*obj, q);
-        }
-    }
-
-    obj->clueChars[at] = true;
-    obj->filledWord[at] = obj->word[at];
-    obj->keyboardKeyIndexes[at] = key;
-    if (key >= 0) usedHintKeyIndexes.push_back(key);
-
-    int& cursor = obj->filledWordIndex;
-    if (cursor == p)
-        while (cursor > 0 && obj->IsFixed(cursor)) --cursor;
-    if (obj->IsFixed(cursor))
-        while (obj->InWord(cursor) && obj->IsFixed(cursor)) ++cursor;
-    // No free position behind the cursor: rest on the first free one ahead, or past the end.
-    if (obj->InWord(cursor) && obj->IsFixed(cursor)) ++cursor;
-
-    if (words) words->HintObtained(*obj, p);
-    if (KeyboardManager::instance) KeyboardManager::instance->RefreshKeyboard();
+    if (!obj || RevealLetter(*obj, usedHintKeyIndexes, runtime().random()) < 0) return;
     if (usingCoinHint) CoinHintAction.Raise();
     if (usingVideoHint) VideoHintAction.Raise();
     ProgressMade.Raise();

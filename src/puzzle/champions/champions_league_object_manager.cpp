@@ -15,6 +15,7 @@
 #include "presentation/csv/csv_serializer.h"
 #include "puzzle/champions/champions_league_data_manager.h"
 #include "puzzle/game_data_manager.h"
+#include "puzzle/hint_reveal.h"
 
 namespace Vantor::Puzzle {
 
@@ -125,33 +126,7 @@ ObjectManager* ChampionsLeagueObjectManager::NewObject() {
 }
 
 char16_t ChampionsLeagueObjectManager::GetRandomKey(std::string_view countryCode) const {
-    if (dictionary.empty()) return 0;
-    std::optional<size_t> letterColumn;
-    for (size_t i = 0; i < dictionary[0].size(); ++i)
-        if (SameCode(dictionary[0][i], countryCode)) letterColumn = i;
-    if (!letterColumn) return 0;
-    const size_t weightColumn = *letterColumn + 1;
-    auto weight = [&](const std::vector<std::string>& row) -> int64_t {
-        if (weightColumn >= row.size()) return 0;
-        int64_t w = 0;
-        const std::string& s = row[weightColumn];
-        std::from_chars(s.data(), s.data() + s.size(), w);
-        return w;
-    };
-    int64_t sum = 0;
-    for (size_t r = 2; r < dictionary.size(); ++r) sum += weight(dictionary[r]);
-    const double drawn = static_cast<double>(runtime().random().Range(0.0f, static_cast<float>(sum)));
-    int64_t running = 0;
-    for (size_t r = 2; r < dictionary.size(); ++r) {
-        running += weight(dictionary[r]);
-        if (drawn <= static_cast<double>(running)) {
-            const auto letter = *letterColumn < dictionary[r].size()
-                                    ? engine::Utf8ToUtf16(dictionary[r][*letterColumn])
-                                    : std::u16string();
-            return letter.empty() ? 0 : letter[0];
-        }
-    }
-    return 0;
+    return DrawDecoyLetter(dictionary, countryCode, runtime().random());
 }
 
 }  // namespace Vantor::Puzzle

@@ -18,6 +18,7 @@
 #include "puzzle/champions/champions_league_data_manager.h"
 #include "puzzle/champions/champions_league_object_manager.h"
 #include "puzzle/game_screen.h"
+#include "puzzle/hint_reveal.h"
 #include "screens/popups/popup_template.h"
 
 namespace Vantor::Puzzle {
@@ -26,12 +27,6 @@ using engine::Routine;
 using Level::LevelActionsManager;
 
 namespace {
-
-bool HasFreePosition(const ObjectManager& obj) {
-    for (int p = 0; p < obj.length(); ++p)
-        if (!obj.IsFixed(p)) return true;
-    return false;
-}
 
 int32_t MaxLevels() {
     auto* data = Level::LevelManager::instance;
@@ -253,21 +248,7 @@ void ChampionsLeagueStateManager::Update(float) {
     if (!input->text().empty()) TypedText(input->text());
 }
 
-void ChampionsLeagueStateManager::TypedText(const std::string& utf8) {
-    auto* keyboard = KeyboardManager::instance;
-    if (!keyboard) return;
-    for (char16_t c : engine::ToUpperLatin(engine::Utf8ToUtf16(utf8))) {
-        for (auto* key : keyboard->keys) {
-            auto* k = key->GetComponent<KeyboardKeyManager>();
-            auto* button = k ? k->button() : nullptr;
-            auto* image = k ? k->image() : nullptr;
-            if (!k || k->key != c || !button || !button->IsInteractable() || (image && image->color.a <= 0))
-                continue;
-            button->Click();
-            break;
-        }
-    }
-}
+void ChampionsLeagueStateManager::TypedText(const std::string& utf8) { PressTypedLetters(utf8); }
 
 // --- Hints, as on the game screen; their events are this mode's own.
 
@@ -305,50 +286,7 @@ void ChampionsLeagueStateManager::UserRewardEardedAction(const RewardedVideos::R
 
 void ChampionsLeagueStateManager::AddHint() {
     ObjectManager* obj = Selected();
-    if (!obj || !HasFreePosition(*obj)) return;
-    auto& random = runtime().random();
-    int p = random.Range(0, obj->length());
-    while (obj->IsFixed(p)) p = random.Range(0, obj->length());
-    const auto at = size_t(p);
-    auto* words = WordManager::instance;
-
-    if (obj->keyboardKeyIndexes[at] >= 0) {
-        obj->keyboardKeyIndexes[at] = -1;
-        if (words) words->RefreshSingleLetter(*obj, p);
-    }
-
-    int key = -1;
-    for (int k = 0; k < int(obj->keyboardLayout.size()); ++k) {
-        if (obj->keyboardLayout[size_t(k)] != obj->word[at]) continue;
-        if (std::find(usedHintKeyIndexes.begin(), usedHintKeyIndexes.end(), k) != usedHintKeyIndexes.end())
-            continue;
-        key = k;
-        break;
-    }
-    // The key leaves any other position that holds it.
-    if (key >= 0) {
-        for (int q = 0; q < obj->length(); ++q) {
-            if (q == p || obj->predefinedChars[size_t(q)] || obj->keyboardKeyIndexes[size_t(q)] != key)
-                continue;
-            obj->keyboardKeyIndexes[size_t(q)] = -1;
-            obj->filledWord[size_t(q)] = 0;
-            if (words) words->RefreshSingleLetter(*obj, q);
-        }
-    }
-
-    obj->clueChars[at] = true;
-    obj->filledWord[at] = obj->word[at];
-    obj->keyboardKeyIndexes[at] = key;
-    if (key >= 0) usedHintKeyIndexes.push_back(key);
-
-    int& cursor = obj->filledWordIndex;
-    if (cursor == p)
-        while (cursor > 0 && obj->IsFixed(cursor)) --cursor;
-    if (obj->IsFixed(cursor))
-        while (obj->InWord(cursor) && obj->IsFixed(cursor)) ++cursor;
-
-    if (words) words->HintObtained(*obj, p);
-    if (KeyboardManager::instance) KeyboardManager::instance->RefreshKeyboard();
+    if (!obj || RevealLetter(*obj, usedHintKeyIndexes, runtime().random()) < 0) return;
     if (usingCoinHint) CoinHintAction.Raise();
     if (usingVideoHint) VideoHintAction.Raise();
     AddHintAnimation(*obj);
