@@ -47,6 +47,7 @@ constexpr Color kTabInk = Color::White();
 constexpr float kRoadOverlap = 4;
 constexpr float kRoadHeight = 80;  // the road picture's height; the road itself is 54 of it
 constexpr float kNavBarHeight = 200;
+constexpr float kTabsHeight = 170;  // the status tabs and their margin, under the top edge
 
 engine::SpritePtr Picture(engine::Runtime& rt, const std::string& name) {
     return ui::CanvasSystem::Of(rt).LoadSprite("UI/Menu/" + name);
@@ -453,7 +454,11 @@ void BuildMenuScreen(engine::Runtime& rt, engine::Scene& scene) {
 
     // The map: the meadow stays, the road scrolls over it.
     home.Child("MapBackground").Stretch().Image(Picture(rt, "map_background"));
-    auto scroll = home.Child("LevelsScroll").Stretch();
+    // The road rests so that the current level stands halfway between the bar and the tabs,
+    // whatever the screen's height.
+    const float canvasHeight = ui::CanvasSystem::Of(rt).canvasHeight();
+    const float free = canvasHeight - kNavBarHeight - kTabsHeight - M::LevelScreenManager::TopInset(rt);
+    auto scroll = home.Child("LevelsScroll").Stretch().Pos(0, kNavBarHeight + free / 2 - M::kCurrentSpotY);
     map.levelsScrollTransform = &scroll.element();
     map.levelPanel1 = &BuildRoadPanel(rt, scroll.element(), "LevelPanel1");
     map.levelPanel2 = &BuildRoadPanel(rt, scroll.element(), "LevelPanel2");

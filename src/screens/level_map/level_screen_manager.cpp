@@ -52,6 +52,14 @@ void CloseThroughTransition(Element& popup) {
 
 }  // namespace
 
+float LevelScreenManager::TopInset(engine::Runtime& runtime) {
+    const auto& canvas = ui::CanvasSystem::Of(runtime);
+    const auto& screen = canvas.screen();
+    const engine::Rect safe = canvas.SafeAreaPixels();
+    return (static_cast<float>(screen.height) - safe.y - safe.height) * ui::kCanvasWidth /
+           static_cast<float>(screen.width);
+}
+
 void LevelScreenManager::Awake() {
     if (!instance) instance = this;
     levelScreenParamFile = ReadLevelsScreenParams();
@@ -90,12 +98,9 @@ void LevelScreenManager::Start() {
     // 2. A rating request that is due.
     ShowRateUsIfDue();
 
-    // 3. The notch: the event columns come down by a quarter of it.
-    const auto& canvas = ui::CanvasSystem::Of(runtime());
-    const auto& screen = canvas.screen();
-    const engine::Rect safe = canvas.SafeAreaPixels();
-    const float inset = (static_cast<float>(screen.height) - safe.y - safe.height) * ui::kCanvasWidth /
-                        static_cast<float>(screen.width) * 0.25f;
+    // 3. The notch: the event columns and the tabs come down below all of it (a quarter of it
+    // would leave the tabs' counters under a notch).
+    const float inset = TopInset(runtime());
     for (auto* column : {leftEventsPanel.get(), rightEventsPanel.get()}) {
         if (!column) continue;
         Vec2 top = ui::OffsetMax(column->rect());

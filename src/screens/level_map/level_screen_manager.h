@@ -99,6 +99,9 @@ class LevelScreenManager : public engine::Component {
     // Whether the map ignores touches: a popup of its own is open or the home panel is hidden.
     bool Blocked() const;
 
+    // How far the tabs and event panels come down under a notch, in canvas units.
+    static float TopInset(engine::Runtime& runtime);
+
   protected:
     void Awake() override;
     void OnEnable() override;
