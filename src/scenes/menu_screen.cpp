@@ -301,6 +301,8 @@ void ComingSoonPanel(engine::Runtime& rt, Element& panel, const char* title, con
     stretch.stretchPercent = 0.35f;
     auto& manager = root.Add<N::StretchablePanelManager>().Get<N::StretchablePanelManager>();
     manager.stretchablePanels.emplace_back(&stretch);
+    // On short screens (tablets) the card would crowd the title and the bar.
+    root.Add<N::EditorScreenRatioResizer>().Get<N::EditorScreenRatioResizer>().background = &card.element();
 
     auto art = card.Child("Picture")
                    .Anchor({0.5f, 0.5f})

@@ -13,8 +13,6 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer_trigger.h"
 #include "platform/ui/ui_tweens.h"
-#include "popups/level_start/level_start_popup_manager.h"
-#include "popups/no_more_lives/no_more_lives_popup_manager.h"
 #include "popups/quit/quit_popup_manager.h"
 #include "presentation/analytics/firebase_analytics_manager.h"
 #include "screens/level_map/road_layout.h"
@@ -62,7 +60,9 @@ float LevelScreenManager::TopInset(engine::Runtime& runtime) {
 
 void LevelScreenManager::Awake() {
     if (!instance) instance = this;
+    levelStartPopupParamFile = Level::ReadLevelStartPopupParams();
     levelScreenParamFile = ReadLevelsScreenParams();
+    noMoreLivesPopupParamFile = Lives::ReadNoMoreLivesPopupParams();
 }
 
 void LevelScreenManager::OnDestroy() {

@@ -7,6 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
 #include "platform/ui/image.h"
+#include "popups/level_start/level_start_popup_manager.h"
+#include "popups/no_more_lives/no_more_lives_popup_manager.h"
 #include "screens/level_map/levels_panel_manager.h"
 #include "screens/level_map/levels_screen_param_file.h"
 
@@ -35,7 +37,10 @@ class LevelScreenManager : public engine::Component {
     // The fling of an arrow key.
     static constexpr float kKeyFlingVelocity = 3000;
 
+    // Read when the map is created; the popups of this map read their own again.
+    Level::LevelStartPopupParamFile levelStartPopupParamFile;
     LevelsScreenParamFile levelScreenParamFile;
+    Lives::NoMoreLivesPopupParamFile noMoreLivesPopupParamFile;
     int32_t currLevel = 1;
     int32_t maxLevel = 0;
 
