@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,33 @@ TEST_F(SoundCues, TapSoundsGoOnEveryButtonOnceButNotOnLetterKeys) {
     play.Click();
     Step();
     EXPECT_EQ(Started(), Heard{"ButtonTap"});
+}
+
+}  // namespace
+
+namespace {
+
+// The clips the scenes name are in the game's resource folder and are sounds of a fitting length.
+TEST(GameSounds, EveryClipTheScenesNameIsThere) {
+    engine::Runtime rt(engine::RuntimeOptions{.echoLog = false});
+    auto& audio =
+        rt.AddSubsystem<engine::AudioSystem>(std::filesystem::path(VANTOR_SOURCE_DIR) / "assets/Resources",
+                                             engine::AudioOptions{.openDevice = false});
+    engine::Element& scene = rt.CreateElement("Scene");
+    for (const char* music : {scenes::kMenuMusic, scenes::kGameMusic}) {
+        SCOPED_TRACE(music);
+        const auto length = audio.ClipLength(music);
+        ASSERT_TRUE(length);
+        EXPECT_GT(*length, 20);  // long enough not to tire as a loop
+    }
+    engine::Element& effects = scenes::AddSoundEffects(rt, scene);
+    ASSERT_EQ(effects.childCount(), 6u);
+    for (const auto& child : effects.children()) {
+        SCOPED_TRACE(child->name());
+        const auto length = audio.ClipLength(child->GetComponent<engine::AudioSource>()->clip());
+        ASSERT_TRUE(length);
+        EXPECT_LT(*length, 3);
+    }
 }
 
 }  // namespace
