@@ -527,13 +527,16 @@ Vantor::LevelMap::LevelsPanelManager& BuildRoadPanel(engine::Runtime& rt, engine
     auto panel =
         ui::Build(scroll, name).Anchor({0.5f, 0}).Pivot({0.5f, 0}).Size(ui::kCanvasWidth, M::kPanelHeight);
     auto& manager = panel.Add<M::LevelsPanelManager>().Get<M::LevelsPanelManager>();
-    // The ground keeps the panel's full height when the last panel is cut short.
-    panel.Child("Ground")
-        .Anchor({0.5f, 0})
-        .Pivot({0.5f, 0})
-        .Size(ui::kCanvasWidth, M::kPanelHeight)
-        .Image(Picture(rt, "map_panel"))
-        .Raycast(false);
+    // The ground keeps the panel's full height when the last panel is cut short; tens of levels
+    // take the two grounds in turn.
+    auto ground = panel.Child("Ground")
+                      .Anchor({0.5f, 0})
+                      .Pivot({0.5f, 0})
+                      .Size(ui::kCanvasWidth, M::kPanelHeight)
+                      .Image(Picture(rt, "map_panel"))
+                      .Raycast(false);
+    manager.ground = &ground.Get<ui::Image>();
+    manager.groundSprites = {Picture(rt, "map_panel"), Picture(rt, "map_panel_b")};
     auto start = panel.Child("StartGround")
                      .Anchor({0.5f, 0})
                      .Pivot({0.5f, 1})

@@ -72,7 +72,8 @@ PICTURES = {
        for name, (src, main, accent) in SOON.items()},
 }
 # Drawn in code: name -> (width, height).
-GENERATED = {"map_panel": (PANEL_W, PANEL_H), "map_start": (PANEL_W, START_H), "map_background": (8, 512)}
+GENERATED = {"map_panel": (PANEL_W, PANEL_H), "map_panel_b": (PANEL_W, PANEL_H), "map_start": (PANEL_W, START_H),
+             "map_background": (8, 512)}
 
 
 def run(*args):
@@ -178,10 +179,19 @@ def pond(x, y, rx, ry):
             f'fill="#FFFFFF" fill-opacity="0.35"/></g>')
 
 
-def map_panel_svg():
+# The two grounds road panels take turns with, ten levels each: a meadow with a pond, and a
+# wood of pines round a pool.
+GROUNDS = {
+    "map_panel": {"seed": 7, "pond": (860, 1480, 110, 64), "trees": 10, "pines": 6, "bushes": 10},
+    "map_panel_b": {"seed": 23, "pond": (150, 1880, 90, 56), "trees": 5, "pines": 13, "bushes": 7},
+}
+
+
+def map_panel_svg(name="map_panel"):
     """Ground art of one panel; clear of the road, and 150 px clear of the top and bottom edges
     so that panels stacked in any order meet on plain ground."""
-    rng = random.Random(7)
+    ground = GROUNDS[name]
+    rng = random.Random(ground["seed"])
     road = road_points()
     placed = []
     shapes = []
@@ -206,11 +216,12 @@ def map_panel_svg():
         cx, cy = rng.uniform(100, 980), rng.uniform(320, PANEL_H - 320)
         patches.append(f'<ellipse cx="{cx:.0f}" cy="{cy:.0f}" rx="{rng.uniform(150, 260):.0f}" '
                        f'ry="{rng.uniform(70, 120):.0f}" fill="#B3DB96" fill-opacity="0.55"/>')
-    placed.append(((860, 1480), 120))
-    shapes.append((1480, pond(860, 1480, 110, 64)))
-    place(lambda p, r: tree(p[0], p[1], r, rng), 70, 10)
-    place(lambda p, r: pine(p[0], p[1], r), 55, 6)
-    place(lambda p, r: bush(p[0], p[1], r, rng), 42, 10)
+    px, py, prx, pry = ground["pond"]
+    placed.append(((px, py), prx + 10))
+    shapes.append((py, pond(px, py, prx, pry)))
+    place(lambda p, r: tree(p[0], p[1], r, rng), 70, ground["trees"])
+    place(lambda p, r: pine(p[0], p[1], r), 55, ground["pines"])
+    place(lambda p, r: bush(p[0], p[1], r, rng), 42, ground["bushes"])
     place(lambda p, r: stone(p[0], p[1], r), 26, 7)
     place(lambda p, r: flower(p[0], p[1], 9, rng), 14, 30)
     place(lambda p, r: tuft(p[0], p[1], 12), 14, 26)
@@ -309,7 +320,8 @@ def render(name):
         svg = os.path.join(tmp, name + ".svg")
         if name in GENERATED:
             w, h = GENERATED[name]
-            text = {"map_panel": map_panel_svg, "map_start": map_start_svg,
+            text = {"map_panel": lambda: map_panel_svg("map_panel"),
+                    "map_panel_b": lambda: map_panel_svg("map_panel_b"), "map_start": map_start_svg,
                     "map_background": map_background_svg}[name]()
             edge_checked = False
         else:

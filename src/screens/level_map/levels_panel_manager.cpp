@@ -1,5 +1,7 @@
 #include "screens/level_map/levels_panel_manager.h"
 
+#include <algorithm>
+
 #include "presentation/fonts/font_styles_param_file.h"
 #include "screens/level_map/road_layout.h"
 
@@ -41,6 +43,10 @@ void LevelsPanelManager::Init(int32_t currLevel, int32_t startingLevel, int32_t 
     rect.sizeDelta.y = beyondEnd && lastActive ? lastActive->rect().anchoredPosition.y + 500 : kPanelHeight;
 
     if (startGround) startGround->SetActive(startingLevel == 1);
+    if (ground && !groundSprites.empty()) {
+        const auto tens = static_cast<size_t>(std::max(0, (startingLevel - 1) / kButtonsPerPanel));
+        ground->SetSprite(groundSprites[tens % groundSprites.size()]);
+    }
     if (championsEntry) {
         const bool holdsEnd = startingLevel <= maxLevels && maxLevels < startingLevel + kButtonsPerPanel;
         const bool show = holdsEnd && currLevel > maxLevels && lastActive;

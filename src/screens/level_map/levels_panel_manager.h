@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/image.h"
 #include "screens/level_map/level_button_manager.h"
 
 namespace Vantor::LevelMap {
@@ -18,6 +20,9 @@ class LevelsPanelManager : public engine::Component {
     engine::Ref<engine::Element> championsEntry;
     // The ground below level 1, where the road sets out; shown by the panel that starts there.
     engine::Ref<engine::Element> startGround;
+    // The panel's ground, and the pictures each ten levels take in turn.
+    engine::Ref<engine::ui::Image> ground;
+    std::vector<engine::SpritePtr> groundSprites;
 
     // Labels the buttons with the levels startingLevel to startingLevel + 9.
     void Init(int32_t currLevel, int32_t startingLevel, int32_t maxLevels,
