@@ -225,6 +225,17 @@ TEST_F(NavigationBar, TheSeparatorsBesideTheSelectedButtonStayHidden) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Shown(k), k != 0) << k;
 }
 
+TEST_F(NavigationBar, ANewLanguageReachesTheSelectorOnTheNextFrame) {
+    Start(kHomeShopSettings);
+    // The button's own label is re-translated by its attachment; here by hand.
+    hud->buttons[0]->child(1)->GetComponent<ui::Text>()->SetText("Niveles");
+    Vantor::Language::LanguageActionManager::LanguageChanged.Raise();
+    EXPECT_TRUE(hud->changeLanguage);
+    Frames(1);
+    EXPECT_FALSE(hud->changeLanguage);
+    EXPECT_EQ(SelectorLabel(), "Niveles");
+}
+
 TEST_F(NavigationBar, AHomeBarBelowTheScreenMakesTheBarTaller) {
     ui::CanvasSystem::Of(rt).SetScreen(1080, 2340);
     ui::CanvasSystem::Of(rt).SetSafeArea({0, 80, 1080, 2340 - 80 - 120});
