@@ -5,6 +5,7 @@
 #include "platform/render/render_system.h"
 #include "presentation/analytics/firebase_events_manager.h"
 #include "puzzle/game_screen.h"
+#include "scenes/audio_sources.h"
 #include "scenes/game_interface.h"
 #include "scenes/level_complete_popup.h"
 #include "scenes/level_popups.h"
@@ -65,6 +66,10 @@ void BuildGameScreen(engine::Runtime& rt, engine::Scene& scene) {
     const GameInterface built = BuildGameInterface(rt, scene, canvas, actions);
     game.hudManagers = built.huds;
     game.sceneCameraManager = built.cameraManager;
+
+    AddMusic(rt, canvas, kGameMusic);
+    AddSoundEffects(rt, canvas);
+    AddTapSounds(canvas);
 
     canvas.AddComponent<P::SavedStateManager>();
     canvas.AddComponent<Vantor::FirebaseEventsManager>();

@@ -15,6 +15,7 @@
 #include "platform/ui/build.h"
 #include "scenes/palette.h"
 #include "presentation/language/language_attachment.h"
+#include "scenes/audio_sources.h"
 #include "scenes/module_lists.h"
 #include "scenes/terms_popup.h"
 #include "screens/popups/popup_template.h"
@@ -126,6 +127,9 @@ void BuildLoadedScreen(engine::Runtime& rt, engine::Scene& scene) {
     auto& playText = playLabel.Add<Vantor::Language::LanguageAttachment>().Get<Vantor::Language::LanguageAttachment>();
     playText.languageFile = "main_screen";
     playText.languageKey = "loadedscreen.play";
+    AddMusic(rt, canvas, kMenuMusic);
+    AddSoundEffects(rt, canvas);
+    AddTapSounds(canvas);
     auto popups = ui::Build(canvas, "Popups").Stretch();
     manager.logoObject = engine::Ref<Element>(&logo.element());
     manager.buttonGameObject = engine::Ref<Element>(&play.element());
