@@ -221,7 +221,7 @@ Element& LivesTab(engine::Runtime& rt, Element& home) {
     return *tab.root;
 }
 
-Element& CoinTab(engine::Runtime& rt, Element& home, const std::string& name, N::CurrencyPanelManager*& out) {
+Element& CoinTab(engine::Runtime& rt, Element& home, const std::string& name) {
     Tab tab = StatusTab(rt, home, name);
     auto& panel = tab.root->AddComponent<N::CurrencyPanelManager>();
     panel.panelBg = tab.bg->GetComponent<ui::Image>();
@@ -233,7 +233,6 @@ Element& CoinTab(engine::Runtime& rt, Element& home, const std::string& name, N:
     auto prize =
         Label(ui::Builder(*tab.root), "PrizeText", 48, Color::Rgb(255, 217, 138)).Size(251, 96).Active(false);
     panel.prizeText = &prize.Get<ui::Text>();
-    out = &panel;
     return *tab.root;
 }
 
@@ -479,14 +478,9 @@ void BuildMenuScreen(engine::Runtime& rt, engine::Scene& scene) {
 
     // The status tabs.
     map.livesTab = &LivesTab(rt, home.element());
-    N::CurrencyPanelManager* coins = nullptr;
-    N::CurrencyPanelManager* second = nullptr;
-    map.currency1Tab = &CoinTab(rt, home.element(), "Currency1Tab", coins);
-    map.currency2Tab = &CoinTab(rt, home.element(), "Currency2Tab", second);
-    // The tabs show the currencies of the levels screen parameters.
-    const M::LevelsScreenParamFile params = M::ReadLevelsScreenParams();
-    if (!params.currency1Id.empty()) coins->Init(params.currency1Id);
-    if (!params.currency2Id.empty()) second->Init(params.currency2Id);
+    // The map gives the coin tabs their currencies.
+    map.currency1Tab = &CoinTab(rt, home.element(), "Currency1Tab");
+    map.currency2Tab = &CoinTab(rt, home.element(), "Currency2Tab");
 
     // The debug screens, in development builds only.
     auto debug = home.Child("MapDebugButton")

@@ -16,6 +16,7 @@
 #include "popups/quit/quit_popup_manager.h"
 #include "presentation/analytics/firebase_analytics_manager.h"
 #include "screens/level_map/road_layout.h"
+#include "screens/navigation/currency_panel_manager.h"
 #include "screens/popups/popup_template.h"
 #include "screens/popups/popup_transition.h"
 #include "screens/rate_us/rate_us_manager.h"
@@ -125,10 +126,12 @@ void LevelScreenManager::PlaceTabs(float inset) {
     struct Tab {
         Element* element;
         TabPosition position;
+        const std::string* currencyId;  // none for the lives tab
     };
-    const Tab tabs[] = {{livesTab.get(), levelScreenParamFile.livesTabPosition},
-                        {currency1Tab.get(), levelScreenParamFile.currency1TabPosition},
-                        {currency2Tab.get(), levelScreenParamFile.currency2TabPosition}};
+    const Tab tabs[] = {
+        {livesTab.get(), levelScreenParamFile.livesTabPosition, nullptr},
+        {currency1Tab.get(), levelScreenParamFile.currency1TabPosition, &levelScreenParamFile.currency1Id},
+        {currency2Tab.get(), levelScreenParamFile.currency2TabPosition, &levelScreenParamFile.currency2Id}};
     for (const Tab& tab : tabs) {
         if (!tab.element) continue;
         const auto x = TabX(tab.position);
@@ -136,6 +139,9 @@ void LevelScreenManager::PlaceTabs(float inset) {
         if (!x) continue;
         Vec2& at = tab.element->rect().anchoredPosition;
         at = {*x, at.y - inset};
+        if (tab.currencyId)
+            if (auto* panel = tab.element->GetComponent<Navigation::CurrencyPanelManager>())
+                panel->Init(*tab.currencyId);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "scenes/rate_us_popup.h"
 #include "screens/level_map/level_map_fixture.h"
 #include "screens/level_map/road_layout.h"
+#include "screens/navigation/currency_panel_manager.h"
 #include "screens/rate_us/rate_us_manager.h"
 
 namespace {
@@ -87,6 +88,36 @@ TEST_F(LevelMapTest, LevelsPastTheEndAreHiddenAndTheRoadEndsAboveTheLast) {
     last->Init(92, 81, 95, map->levelScreenParamFile);
     EXPECT_FLOAT_EQ(last->element().rect().sizeDelta.y, 2650);
     EXPECT_TRUE(Button(90)->GetComponent<LevelButtonManager>()->nextLineImage->element().activeSelf());
+}
+
+TEST_F(LevelMapTest, TheTabsTakeTheirPlacesAndCurrenciesFromTheParameters) {
+    ui.SetScreen(1080, 2340);
+    ui.SetSafeArea({0, 0, 1080, 2340 - 96});  // a 96-pixel notch
+    StartLevels(40, 3);
+    Element *lives = nullptr, *coins = nullptr, *gems = nullptr;
+    Vantor::Navigation::CurrencyPanelManager* coinTab = nullptr;
+    BuildMap([&](LevelScreenManager& m) {
+        Element& canvas = *m.homePanel;
+        auto tab = [&](const char* name) -> Element& {
+            return engine::ui::Build(canvas, name).Anchor({0, 1}).Pivot({0, 1}).Size(250, 96).Pos(0, -40);
+        };
+        lives = &tab("Lives");
+        coins = &tab("Coins");
+        gems = &tab("Gems");
+        coinTab = &coins->AddComponent<Vantor::Navigation::CurrencyPanelManager>();
+        coinTab->currencyCounter = &engine::ui::Build(*coins, "Counter").Text("", 40).Get<ui::Text>();
+        m.livesTab = lives;
+        m.currency1Tab = coins;
+        m.currency2Tab = gems;
+    });
+    EXPECT_FALSE(gems->activeSelf());
+    EXPECT_EQ(coinTab->currencyId, "currency_coin");
+    EXPECT_EQ(coinTab->currencyCounter->text(), "100");
+    // They drop in from above the screen to their places, below the notch.
+    EXPECT_GT(lives->rect().anchoredPosition.y, 0);
+    Frames(40);
+    EXPECT_EQ(lives->rect().anchoredPosition, (Vec2{72, -40 - 96}));
+    EXPECT_EQ(coins->rect().anchoredPosition, (Vec2{757, -40 - 96}));
 }
 
 // ---- Drawing a button
