@@ -19,8 +19,9 @@ engine::Template RateUsPopup() {
     return PopupTemplate("RateUsPopup", {.panelSize = {880, 820}}, [](PopupParts& p) {
         auto& manager = p.root->AddComponent<Vantor::RateUs::RateUsPopupManager>();
         manager.popupManager = engine::Ref<PopupTransition>(p.transition);
-        Localize(PopupTitle(p, "").element(), "ratepopup.title");
-        Localize(PopupText(p, "").element(), "ratepopup.message");
+        // The translations go on the labels themselves, inside the title and body boxes.
+        Localize(*PopupTitle(p, "").element().Find("Text"), "ratepopup.title");
+        Localize(*PopupText(p, "").element().Find("Text"), "ratepopup.message");
         auto ok = PopupButton(p, "RateButton", "", kPopupGreen, {0, -170}, [&manager] { manager.OkButtonPressed(); });
         Localize(*ok.element().Find("Label"), "ratepopup.ok");
         auto later = PopupButton(p, "LaterButton", "", kPopupCoral, {0, -320}, [&manager] { manager.CancelButtonPressed(); });
